@@ -1,0 +1,546 @@
+#include "forms/application.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace forms {
+
+Application::Application(Host& host) : host_(host) {}
+
+Application::~Application() {
+    // Forms go before the slots that point at them.
+    for (FormSlot* s : slots_)
+        s->form_.reset();
+    graveyard_.clear();
+}
+
+// --- Running -------------------------------------------------------------------------
+
+void Application::run(FormSlot& startup) {
+    try {
+        startup.Show();
+        runLoop([&] {
+            return stopped_ || std::none_of(slots_.begin(), slots_.end(),
+                                            [](FormSlot* s) { return s->loaded(); });
+        });
+        if (!stopped_) ended_ = true;
+    } catch (const EndProgram&) {
+        ended_ = true;
+        releaseAll();
+    }
+}
+
+void Application::End() {
+    ended_ = true;
+    throw EndProgram{};
+}
+
+void Application::releaseAll() {
+    zorder_.clear();
+    modal_.clear();
+    boxes_.clear();
+    activeHistory_.clear();
+    active_ = nullptr;
+    popup_ = nullptr;
+    focus_ = nullptr;
+    pressedControl_ = nullptr;
+    timers_.clear();
+    lastFocus_.clear();
+    for (FormSlot* s : slots_)
+        if (s->form_) graveyard_.push_back(std::move(s->form_));
+    if (handlerDepth_ == 0) flushGraveyard();
+}
+
+void Application::runLoop(const std::function<bool()>& done) {
+    ++loopDepth_;
+    try {
+        while (!done()) {
+            host_.pump(*this, nextTimerDue());
+            fireDueTimers();
+        }
+    } catch (...) {
+        --loopDepth_;
+        throw;
+    }
+    --loopDepth_;
+}
+
+void Application::flushGraveyard() {
+    graveyard_.clear();
+}
+
+// --- Services -------------------------------------------------------------------------
+
+std::string Application::file(const std::string& name) const {
+    if (!programFolder_.empty() && programFolder_.back() == '/') return programFolder_ + name;
+    return programFolder_ + "/" + name;
+}
+
+void Application::Randomize() {
+    DateTime d = host_.currentDateTime();
+    Randomize(static_cast<std::uint64_t>(host_.now()) * 1000003u +
+              static_cast<std::uint64_t>(d.hour * 3600 + d.minute * 60 + d.second));
+}
+
+void Application::Randomize(std::uint64_t seed) {
+    rng_.seed(seed);
+}
+
+double Application::Rnd() {
+    if (!forcedRnd_.empty()) {
+        double u = forcedRnd_.front();
+        forcedRnd_.pop_front();
+        return u;
+    }
+    return static_cast<double>(rng_() >> 11) * 0x1.0p-53;
+}
+
+long long Application::draw(long long n) {
+    if (!forcedDraws_.empty()) {
+        long long k = forcedDraws_.front();
+        forcedDraws_.pop_front();
+        return k;
+    }
+    return static_cast<long long>(std::floor(Rnd() * static_cast<double>(n)));
+}
+
+void Application::MsgBox(const std::string& text, int style, const std::string& title) {
+    MessageBox box{text, title.empty() ? Title : title, (style & vbCritical) != 0, false};
+    boxes_.push_back(&box);
+    host_.messageBoxShown(box);
+    host_.invalidate();
+    try {
+        runLoop([&] { return box.answered; });
+    } catch (...) {
+        std::erase(boxes_, &box);
+        throw;
+    }
+    std::erase(boxes_, &box);
+    host_.invalidate();
+}
+
+void Application::mciSendString(const std::string& command, std::string* replyBuffer) {
+    host_.musicCommandSent(command);
+    static const std::string openWord = "open ", aliasWord = " alias MyID";
+    std::string reply;
+    if (command.size() > openWord.size() + aliasWord.size() && command.rfind(openWord, 0) == 0 &&
+        command.compare(command.size() - aliasWord.size(), aliasWord.size(), aliasWord) == 0) {
+        // The path is data: everything between "open " and the final " alias MyID".
+        std::string path =
+            command.substr(openWord.size(), command.size() - openWord.size() - aliasWord.size());
+        if (!musicOpen_) musicOpen_ = host_.musicOpen(path);
+    } else if (command == "play MyID") {
+        if (musicOpen_) host_.musicPlay();
+    } else if (command == "status MyID mode") {
+        if (musicOpen_) reply = host_.musicPlaying() ? "playing" : "stopped";
+    } else if (command == "close MyID") {
+        if (musicOpen_) host_.musicClose();
+        musicOpen_ = false;
+    }
+    if (!replyBuffer || replyBuffer->empty()) return;
+    std::size_t n = std::min(reply.size(), replyBuffer->size() - 1);
+    replyBuffer->replace(0, n, reply, 0, n);
+    (*replyBuffer)[n] = '\0';
+}
+
+Picture Application::designPicture(const std::string& form, const std::string& control) {
+    std::string key = form + "." + control;
+    auto it = designCache_.find(key);
+    if (it != designCache_.end()) return it->second;
+    Picture p;
+    try {
+        Picture loaded = LoadPicture(file("design/" + key + ".bmp"));
+        p = Picture(std::make_shared<const Bitmap>(*loaded.bitmap()), "(design)");
+    } catch (const FileError&) {
+        // A missing design picture leaves the control without one.
+    }
+    designCache_[key] = p;
+    return p;
+}
+
+// --- Forms and windows -----------------------------------------------------------------
+
+FormSlot* Application::slot(const std::string& name) const {
+    for (FormSlot* s : slots_)
+        if (s->name() == name) return s;
+    return nullptr;
+}
+
+FormSlot* Application::slotOf(const FormBase* f) const {
+    for (FormSlot* s : slots_)
+        if (s->instance() == f) return s;
+    return nullptr;
+}
+
+void Application::unregisterSlot(FormSlot* s) {
+    std::erase(slots_, s);
+}
+
+FormBase* Application::mdiParent() const {
+    for (FormSlot* s : slots_)
+        if (s->instance() && s->instance()->kind() == FormKind::MDIParent) return s->instance();
+    return nullptr;
+}
+
+bool Application::blocked(const FormBase* form) const {
+    if (!boxes_.empty()) return true;
+    if (modal_.empty()) return false;
+    return form != modal_.back();
+}
+
+void Application::formLoaded(FormSlot& s) {
+    FormBase* f = s.instance();
+    raise([&] { f->Form_Load(); });
+    // A child of the main window shows itself once loaded.
+    if (s.instance() == f && f->kind() == FormKind::MDIChild) showForm(*f, false);
+}
+
+void Application::bringToFront(FormBase& f) {
+    std::erase(zorder_, &f);
+    zorder_.push_back(&f);
+}
+
+void Application::becomeActive(FormBase& f, bool raiseActivate) {
+    active_ = &f;
+    std::erase(activeHistory_, &f);
+    activeHistory_.push_back(&f);
+    FormSlot* s = slotOf(&f);
+    if (raiseActivate) raise([&] { f.Form_Activate(); });
+    if (!s || s->instance() != &f || active_ != &f) return;
+    // Focus goes back where it was in this form, or to the first stop in the tab order.
+    if (focus_ && &focus_->form() == &f) return;
+    Control* target = nullptr;
+    auto it = lastFocus_.find(&f);
+    if (it != lastFocus_.end() && it->second->canFocus()) target = it->second;
+    if (!target) {
+        for (Control* c : f.controls())
+            if (c->canFocus() && c->TabStop && (!target || c->TabIndex < target->TabIndex))
+                target = c;
+    }
+    if (target) setFocus(target);
+}
+
+void Application::reactivateAfter(FormBase& gone) {
+    std::erase(activeHistory_, &gone);
+    if (active_ != &gone) return;
+    active_ = nullptr;
+    if (focus_ && &focus_->form() == &gone) focus_ = nullptr;
+    // The window that was active before takes over, without an Activate.
+    for (auto it = activeHistory_.rbegin(); it != activeHistory_.rend(); ++it) {
+        if ((*it)->Visible) {
+            active_ = *it;
+            auto lf = lastFocus_.find(active_);
+            if (lf != lastFocus_.end() && lf->second->canFocus()) focus_ = lf->second;
+            break;
+        }
+    }
+}
+
+void Application::showForm(FormBase& f, bool modal) {
+    if (modal && std::find(modal_.begin(), modal_.end(), &f) != modal_.end())
+        throw std::logic_error("form " + f.Name + " is already showing modally");
+    FormSlot* s = slotOf(&f);
+    f.Visible = true;
+    bringToFront(f);
+    if (modal) modal_.push_back(&f);
+    if (active_ != &f) becomeActive(f, true);
+    host_.invalidate();
+    if (!modal) return;
+    try {
+        runLoop([&] { return !s || s->instance() != &f || !f.Visible; });
+    } catch (...) {
+        std::erase(modal_, &f);
+        throw;
+    }
+    std::erase(modal_, &f);
+}
+
+void Application::hideForm(FormBase& f) {
+    f.Visible = false;
+    std::erase(zorder_, &f);
+    reactivateAfter(f);
+    host_.invalidate();
+}
+
+void Application::unloadForm(FormSlot& s, bool runHandler) {
+    FormBase* f = s.instance();
+    if (!f) return;
+    if (f->kind() == FormKind::MDIParent) {
+        // The children close with the main window, before its own Unload.
+        for (FormSlot* c : std::vector<FormSlot*>(slots_))
+            if (c->instance() && c->instance()->kind() == FormKind::MDIChild) unloadForm(*c, true);
+    }
+    if (runHandler) {
+        int cancel = 0;
+        raise([&] { f->Form_Unload(cancel); });
+        if (cancel != 0 || s.instance() != f) return;
+    }
+    for (Control* c : f->controls())
+        if (c->kind() == ControlKind::Timer) std::erase(timers_, static_cast<Timer*>(c));
+    f->Visible = false;
+    std::erase(zorder_, f);
+    std::erase(modal_, f);
+    reactivateAfter(*f);
+    lastFocus_.erase(f);
+    if (focus_ && &focus_->form() == f) focus_ = nullptr;
+    if (pressedControl_ && &pressedControl_->form() == f) pressedControl_ = nullptr;
+    if (popup_ && &popup_->form() == f) popup_ = nullptr;
+    // It disappears now but is destroyed only once no handler of it is running.
+    graveyard_.push_back(std::move(s.form_));
+    if (handlerDepth_ == 0) flushGraveyard();
+    host_.invalidate();
+}
+
+// --- Timers ------------------------------------------------------------------------------
+
+void Application::timerSet(Timer& t) {
+    if (t.serial == 0) t.serial = ++timerSerial_;
+    if (t.interval_ == 0) {
+        std::erase(timers_, &t);
+        return;
+    }
+    t.due = host_.now() + t.interval_;
+    t.startOrder = ++timerOrder_;
+    if (std::find(timers_.begin(), timers_.end(), &t) == timers_.end()) timers_.push_back(&t);
+}
+
+void Application::timerRemoved(Timer& t) {
+    std::erase(timers_, &t);
+}
+
+std::optional<std::int64_t> Application::nextTimerDue() const {
+    std::optional<std::int64_t> next;
+    for (const Timer* t : timers_)
+        if (t->Enabled && !t->running && (!next || t->due < *next)) next = t->due;
+    return next;
+}
+
+void Application::fireDueTimers() {
+    for (;;) {
+        std::int64_t now = host_.now();
+        Timer* next = nullptr;
+        for (Timer* t : timers_) {
+            if (!t->Enabled || t->running || t->due > now) continue;
+            if (!next || t->due < next->due ||
+                (t->due == next->due && t->startOrder < next->startOrder))
+                next = t;
+        }
+        if (!next) return;
+        Timer* t = next;
+        std::uint64_t serial = t->serial, order = t->startOrder;
+        t->running = true;
+        // Until the handler returns, the next tick counts from now: no backlog.
+        t->due = now + t->interval_;
+        auto alive = [&] {
+            return std::find_if(timers_.begin(), timers_.end(), [&](Timer* x) {
+                       return x == t && x->serial == serial;
+                   }) != timers_.end();
+        };
+        try {
+            if (t->OnTimer) raise([&] { t->OnTimer(); });
+        } catch (...) {
+            if (alive()) t->running = false;
+            throw;
+        }
+        if (!alive()) continue;
+        t->running = false;
+        if (t->startOrder == order) t->due = host_.now() + t->interval_;
+    }
+}
+
+// --- Input ---------------------------------------------------------------------------------
+
+void Application::activate(FormBase& form) {
+    if (blocked(&form)) throw InputRefused("form " + form.Name + " is behind a modal window");
+    bringToFront(form);
+    if (active_ != &form && form.kind() != FormKind::MDIParent) becomeActive(form, true);
+    host_.invalidate();
+}
+
+void Application::mouseDown(FormBase& form, Point p, int button, int shift) {
+    if (blocked(&form)) throw InputRefused("form " + form.Name + " is behind a modal window");
+    if (popup_) closePopup();
+    FormSlot* s = slotOf(&form);
+    if (form.kind() != FormKind::MDIParent && active_ != &form) {
+        bringToFront(form);
+        becomeActive(form, true);
+        if (!s || s->instance() != &form) return;
+    }
+    Control* c = form.hitTest(p);
+    pressedControl_ = c;
+    if (!c) {
+        if (form.MouseDown) raise([&] { form.MouseDown(button, shift, p.x, p.y); });
+        return;
+    }
+    if (!c->Enabled) return;
+    if (button == 1 && c->canFocus()) setFocus(c);
+    if (!s || s->instance() != &form || pressedControl_ != c) return;
+    if (button == 1 && c->kind() == ControlKind::CommandButton)
+        static_cast<CommandButton*>(c)->pressed = true;
+    Point o = form.absoluteOrigin(*c);
+    if (c->MouseDown) raise([&] { c->MouseDown(button, shift, p.x - o.x, p.y - o.y); });
+    host_.invalidate();
+}
+
+void Application::mouseUp(FormBase& form, Point p, int button, int shift) {
+    if (blocked(&form)) throw InputRefused("form " + form.Name + " is behind a modal window");
+    Control* c = pressedControl_;
+    pressedControl_ = nullptr;
+    popupAt_ = p;
+    if (!c || &c->form() != &form) {
+        if (form.MouseUp) raise([&] { form.MouseUp(button, shift, p.x, p.y); });
+        return;
+    }
+    if (c->kind() == ControlKind::CommandButton) static_cast<CommandButton*>(c)->pressed = false;
+    if (!c->Enabled) return;
+    FormSlot* s = slotOf(&form);
+    Point o = form.absoluteOrigin(*c);
+    if (c->MouseUp) raise([&] { c->MouseUp(button, shift, p.x - o.x, p.y - o.y); });
+    if (!s || s->instance() != &form) return;
+    if (button == 1 && form.hitTest(p) == c && c->Click) raise([&] { c->Click(); });
+    host_.invalidate();
+}
+
+void Application::doubleClick(FormBase& form, Point p) {
+    if (blocked(&form)) throw InputRefused("form " + form.Name + " is behind a modal window");
+    Control* c = form.hitTest(p);
+    if (c && c->Enabled && c->DblClick) raise([&] { c->DblClick(); });
+}
+
+void Application::setFocus(Control* c) {
+    if (c == focus_) return;
+    if (c && !c->canFocus()) return;
+    focus_ = c;
+    if (!c) return;
+    lastFocus_[&c->form()] = c;
+    if (c->GotFocus) raise([&] { c->GotFocus(); });
+    host_.invalidate();
+}
+
+void Application::pressButton(CommandButton& b) {
+    if (b.Enabled && b.Visible && b.Click) raise([&] { b.Click(); });
+}
+
+void Application::focusNext(bool back) {
+    if (!active_) return;
+    std::vector<Control*> order;
+    for (Control* c : active_->controls())
+        if (c->canFocus() && c->TabStop) order.push_back(c);
+    if (order.empty()) return;
+    std::stable_sort(order.begin(), order.end(),
+                     [](Control* a, Control* b) { return a->TabIndex < b->TabIndex; });
+    auto it = std::find(order.begin(), order.end(), focus_);
+    std::size_t i = it == order.end() ? 0 : static_cast<std::size_t>(it - order.begin());
+    std::size_t n = order.size();
+    std::size_t next =
+        it == order.end() ? (back ? n - 1 : 0) : (back ? (i + n - 1) % n : (i + 1) % n);
+    setFocus(order[next]);
+}
+
+void Application::keyDown(Key k) {
+    if (!boxes_.empty()) {
+        if (k == Key::Enter || k == Key::Space || k == Key::Escape) messageBoxOk();
+        return;
+    }
+    if (popup_) {
+        if (k == Key::Escape) closePopup();
+        return;
+    }
+    if (k == Key::Tab || k == Key::BackTab) {
+        focusNext(k == Key::BackTab);
+        return;
+    }
+    if (focus_ && blocked(&focus_->form())) return;
+    if (focus_ && focus_->kind() == ControlKind::CommandButton) {
+        if (k == Key::Enter || k == Key::Space) pressButton(*static_cast<CommandButton*>(focus_));
+        return;
+    }
+    if (focus_ && focus_->kind() == ControlKind::TextBox) {
+        auto* t = static_cast<TextBox*>(focus_);
+        switch (k) {
+        case Key::Backspace:
+            t->backspace();
+            return;
+        case Key::Delete:
+            t->deleteForward();
+            return;
+        case Key::Left:
+            t->moveCaret(t->SelStart - (t->SelLength ? 0 : 1));
+            return;
+        case Key::Right:
+            t->moveCaret(t->SelStart + (t->SelLength ? t->SelLength : 1));
+            return;
+        case Key::Home:
+            t->moveCaret(0);
+            return;
+        case Key::End:
+            t->moveCaret(t->length());
+            return;
+        default:
+            break;
+        }
+    }
+    if (k == Key::Enter && active_) {
+        // Enter presses the form's default button.
+        for (Control* c : active_->controls())
+            if (c->kind() == ControlKind::CommandButton &&
+                static_cast<CommandButton*>(c)->Default) {
+                pressButton(*static_cast<CommandButton*>(c));
+                return;
+            }
+    }
+}
+
+void Application::textInput(const std::string& utf8) {
+    if (!boxes_.empty() || popup_) return;
+    if (focus_ && focus_->kind() == ControlKind::TextBox && !blocked(&focus_->form()))
+        static_cast<TextBox*>(focus_)->typeText(utf8);
+}
+
+static bool reachable(const MenuItem& m) {
+    for (const MenuItem* p = &m; p; p = p->parent())
+        if (!p->Enabled || !p->Visible) return false;
+    return true;
+}
+
+void Application::openMenu(MenuItem& m) {
+    if (!popup_ && blocked(nullptr)) throw InputRefused("menus are blocked by a modal window");
+    if (!reachable(m)) throw InputRefused("menu " + m.Name + " is disabled");
+    if (m.Click) raise([&] { m.Click(); });
+}
+
+void Application::chooseMenu(MenuItem& m) {
+    if (!popup_ && blocked(nullptr)) throw InputRefused("menus are blocked by a modal window");
+    if (m.isSeparator()) throw InputRefused("menu " + m.Name + " is a separator");
+    if (!reachable(m)) throw InputRefused("menu " + m.Name + " is disabled");
+    if (popup_) popup_ = nullptr;
+    if (m.Click) raise([&] { m.Click(); });
+}
+
+void Application::popup(MenuItem& m) {
+    popup_ = &m;
+    if (m.Click) raise([&] { m.Click(); });
+    host_.invalidate();
+    runLoop([&] { return popup_ != &m; });
+    host_.invalidate();
+}
+
+void Application::closePopup() {
+    popup_ = nullptr;
+    host_.invalidate();
+}
+
+void Application::messageBoxOk() {
+    if (boxes_.empty()) throw InputRefused("no message box is open");
+    boxes_.back()->answered = true;
+}
+
+void Application::closeRequest(FormBase& form) {
+    if (blocked(&form)) throw InputRefused("form " + form.Name + " is behind a modal window");
+    if (!form.ControlBox || form.BorderStyle == FormBorder::None)
+        throw InputRefused("form " + form.Name + " has no close box");
+    if (FormSlot* s = slotOf(&form)) unloadForm(*s, true);
+}
+
+} // namespace forms

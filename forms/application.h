@@ -1,0 +1,216 @@
+#pragma once
+// The application: forms and their windows, the active window, modal loops,
+// timers, message boxes, menus, input delivery, and the services the game
+// uses (program folder, random numbers, clock, sound, music, clipboard, help).
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/host.h"
+
+namespace forms {
+
+enum MsgBoxStyle { vbOKOnly = 0, vbCritical = 16 };
+
+struct MessageBox {
+    std::string text;
+    std::string title;
+    bool critical = false;
+    bool answered = false;
+};
+
+enum class Key {
+    Enter,
+    Space,
+    Tab,
+    BackTab,
+    Escape,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    Delete
+};
+
+// Thrown by End to unwind every handler and loop; never caught by game code.
+struct EndProgram {};
+
+// Something a player could not have done (a click on a covered control, a
+// disabled menu item, input to a form behind a modal one).
+struct InputRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Application {
+  public:
+    explicit Application(Host& host);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    Host& host() const { return host_; }
+
+    // Runs the program from its start-up form until every form is unloaded or End.
+    void run(FormSlot& startup);
+    bool ended() const { return ended_; }
+    // Lets the outermost loop return (the end of a test script); nested loops go on.
+    void stop() { stopped_ = true; }
+    // Ends at once: no Unload handlers, every nested loop unwinds.
+    [[noreturn]] void End();
+
+    // --- Services -----------------------------------------------------------
+    std::string Title = "ホロモア２";
+    std::string HelpFile;
+    void setProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+    const std::string& ProgramFolder() const { return programFolder_; }
+    // folder + "/" + name, with no doubled "/" in the root folder.
+    std::string file(const std::string& name) const;
+    int ScreenWidth() const { return host_.screenWidth(); }
+    int ScreenHeight() const { return host_.screenHeight(); }
+    DateTime Now() const { return host_.currentDateTime(); }
+
+    // One shared random stream: Rnd in [0, 1); draw(n) = floor(Rnd * n), which
+    // for n of 0 or less gives a whole number between n and 0.
+    void Randomize();
+    void Randomize(std::uint64_t seed);
+    double Rnd();
+    long long draw(long long n);
+    // Test hooks: the next draws or uniform numbers are these.
+    void forceDraws(const std::vector<long long>& k) {
+        forcedDraws_.insert(forcedDraws_.end(), k.begin(), k.end());
+    }
+    void forceRnd(const std::vector<double>& u) {
+        forcedRnd_.insert(forcedRnd_.end(), u.begin(), u.end());
+    }
+
+    void MsgBox(const std::string& text, int style = vbOKOnly, const std::string& title = "");
+    // Sends the music device one of its command strings. With a reply buffer,
+    // the reply is written into it as a C string would be (at most its size
+    // less one characters, then a NUL); the rest of the buffer stays as it was.
+    void mciSendString(const std::string& command, std::string* replyBuffer = nullptr);
+    void sndPlaySound(const std::string& path) { host_.playSound(path); }
+    void ClipboardSetText(const std::string& text) { host_.setClipboardText(text); }
+    void WinHelp(const std::string& path) { host_.showHelp(path); }
+    // A form's design picture from the program's design folder; empty when missing.
+    Picture designPicture(const std::string& form, const std::string& control);
+
+    // --- Forms and windows --------------------------------------------------
+    FormSlot* slot(const std::string& name) const;
+    const std::vector<FormSlot*>& slots() const { return slots_; }
+    // Visible forms from the bottom to the top (MDI children among them).
+    const std::vector<FormBase*>& zOrder() const { return zorder_; }
+    FormBase* mdiParent() const;
+    FormBase* activeForm() const { return active_; }
+    // The innermost modal form, or nullptr.
+    FormBase* modalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
+    // The message box in front, or nullptr.
+    const MessageBox* messageBox() const { return boxes_.empty() ? nullptr : boxes_.back(); }
+    // The pop-up menu that is open, or nullptr.
+    MenuItem* popupMenu() const { return popup_; }
+    Point popupAt() const { return popupAt_; }
+    Control* focused() const { return focus_; }
+    // True when input to this form (or the menus, for nullptr) is blocked by a modal form or box.
+    bool blocked(const FormBase* form) const;
+    int loopDepth() const { return loopDepth_; }
+
+    // --- Input from the host --------------------------------------------------
+    void mouseDown(FormBase& form, Point p, int button, int shift = 0);
+    void mouseUp(FormBase& form, Point p, int button, int shift = 0);
+    void doubleClick(FormBase& form, Point p);
+    void keyDown(Key k);
+    void textInput(const std::string& utf8);
+    // Opening a menu runs its Click (a top-level menu or a submenu); choosing runs an item's Click.
+    void openMenu(MenuItem& m);
+    void chooseMenu(MenuItem& m);
+    void closePopup();
+    void messageBoxOk();
+    // The window's close box.
+    void closeRequest(FormBase& form);
+    // Brings a form to the front and makes it active (a click on its frame).
+    void activate(FormBase& form);
+
+    // --- Used by forms, controls and timers ------------------------------------
+    template <class Fn> void raise(Fn&& handler);
+    void timerSet(Timer& t);
+    void timerRemoved(Timer& t);
+    void setFocus(Control* c);
+    void invalidate() { host_.invalidate(); }
+    // Fires the timers due by now, in order. Loops call it after each pump.
+    void fireDueTimers();
+    std::optional<std::int64_t> nextTimerDue() const;
+    void registerSlot(FormSlot* s) { slots_.push_back(s); }
+    void unregisterSlot(FormSlot* s);
+    void formLoaded(FormSlot& s);
+    void showForm(FormBase& f, bool modal);
+    void hideForm(FormBase& f);
+    void unloadForm(FormSlot& s, bool runHandler);
+    void popup(MenuItem& m);
+
+  private:
+    void runLoop(const std::function<bool()>& done);
+    void bringToFront(FormBase& f);
+    void becomeActive(FormBase& f, bool raiseActivate);
+    void reactivateAfter(FormBase& gone);
+    void pressButton(CommandButton& b);
+    void focusNext(bool back);
+    void flushGraveyard();
+    FormSlot* slotOf(const FormBase* f) const;
+    void releaseAll();
+
+    Host& host_;
+    std::string programFolder_ = ".";
+    bool ended_ = false;
+    bool stopped_ = false;
+    std::uint64_t timerSerial_ = 0;
+    std::map<const FormBase*, Control*> lastFocus_;
+    int handlerDepth_ = 0;
+    int loopDepth_ = 0;
+
+    std::vector<FormSlot*> slots_;
+    std::vector<FormBase*> zorder_;
+    std::vector<FormBase*> activeHistory_; // most recent last
+    FormBase* active_ = nullptr;
+    std::vector<FormBase*> modal_;
+    std::vector<MessageBox*> boxes_;
+    MenuItem* popup_ = nullptr;
+    Point popupAt_{};
+    Control* focus_ = nullptr;
+    Control* pressedControl_ = nullptr; // where the left button went down
+    std::vector<std::unique_ptr<FormBase>> graveyard_;
+
+    std::vector<Timer*> timers_;
+    std::uint64_t timerOrder_ = 0;
+
+    std::mt19937_64 rng_{20261221};
+    std::deque<long long> forcedDraws_;
+    std::deque<double> forcedRnd_;
+
+    bool musicOpen_ = false;
+    std::map<std::string, Picture> designCache_;
+};
+
+template <class Fn> void Application::raise(Fn&& handler) {
+    ++handlerDepth_;
+    try {
+        handler();
+    } catch (...) {
+        --handlerDepth_;
+        throw;
+    }
+    --handlerDepth_;
+    if (handlerDepth_ == 0) flushGraveyard();
+    host_.invalidate();
+}
+
+} // namespace forms
