@@ -181,6 +181,26 @@ TEST_F(FormsTest, ATimerHandlerInAModalLoopIsNotReenteredAndHasNoBacklog) {
     EXPECT_EQ(calls, 3);
 }
 
+TEST_F(FormsTest, AnAdvanceGoesOnInsideAModalLoopThatItStarted) {
+    h.host.push([&] {
+        fixture::Child& c = *p.ChildForm;
+        c.Timer1.OnTimer = [&] {
+            c.Timer1.Interval = 0;
+            h.app.MsgBox("途中");
+            p.log.push_back("box closed " + std::to_string(h.host.now()));
+        };
+        c.Timer1.Interval = 100;
+        c.Timer2.Interval = 400;
+    });
+    run("advance 1000\n" // the box opens at 100; time runs on to 1000 inside it
+        "expect msgbox 途中\n"
+        "ok\n");
+    EXPECT_EQ(h.script.failed(), 0) << h.out.str();
+    std::vector<std::string> expected = {"Timer2 400", "Timer2 800", "box closed 1000"};
+    std::vector<std::string> tail(p.log.end() - 3, p.log.end());
+    EXPECT_EQ(tail, expected);
+}
+
 TEST_F(FormsTest, UnloadInsideItsOwnHandlerIsDeferredUntilTheHandlerReturns) {
     bool after = false;
     h.host.push([&] {
