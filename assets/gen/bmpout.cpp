@@ -1,4 +1,5 @@
 #include "bmpout.h"
+#include "bytes.h"
 
 #include <algorithm>
 #include <array>
@@ -138,15 +139,6 @@ std::vector<Color> choosePalette(const std::vector<Color>& px, std::size_t size)
                     pal[i][k] = static_cast<int>(std::lround(sum[i][k] / sum[i][3]));
     }
     return pal;
-}
-
-void put16(std::vector<std::uint8_t>& b, unsigned v) {
-    b.push_back(static_cast<std::uint8_t>(v & 255));
-    b.push_back(static_cast<std::uint8_t>((v >> 8) & 255));
-}
-void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    put16(b, v & 0xffff);
-    put16(b, v >> 16);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "sound.h"
+#include "bytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,14 +163,6 @@ struct Svf {
     }
 };
 
-void put16(std::vector<std::uint8_t>& b, unsigned v) {
-    b.push_back(static_cast<std::uint8_t>(v & 255));
-    b.push_back(static_cast<std::uint8_t>((v >> 8) & 255));
-}
-void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    put16(b, v & 0xffff);
-    put16(b, v >> 16);
-}
 void tag(std::vector<std::uint8_t>& b, const char* t) {
     for (int i = 0; i < 4; ++i)
         b.push_back(static_cast<std::uint8_t>(t[i]));
