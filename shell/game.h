@@ -10,6 +10,8 @@ namespace horomoa {
 class kavrostart;
 class kavroMDI;
 class kavrov;
+class kavro;
+class Form1;
 
 class Game : public forms::ScriptProgram {
   public:
@@ -22,6 +24,8 @@ class Game : public forms::ScriptProgram {
     forms::FormRef<horomoa::kavrostart> kavrostart;
     forms::FormRef<horomoa::kavroMDI> kavroMDI;
     forms::FormRef<horomoa::kavrov> kavrov;
+    forms::FormRef<horomoa::kavro> kavro;
+    forms::FormRef<horomoa::Form1> Form1;
 
     // The tackle-away warning that the fishing controls show once the outing is evaluated.
     void MsgPutAwayTackle();

@@ -9,15 +9,22 @@ TEST(ValueRules, ComparisonsFollowTheEmptyNumberTextRules) {
         Value a, b;
         int expected; // sign of compare(a, b)
     } cases[] = {
-        {Value(), Value(), 0},       {Value(), Value(0), 0},        {Value(), Value(""), 0},
-        {Value(), Value(1), -1},     {Value(), Value("a"), -1},     {Value(3), Value(3.0), 0},
-        {Value(2), Value(10), -1},   {Value("2"), Value("10"), 1}, // place codes and names compare
-                                                                   // as texts
-        {Value("1"), Value("1"), 0}, {Value("1"), Value(1), 0}, // a text holding a number meets a
-                                                                // number as a number
-        {Value(5), Value("10"), -1}, {Value(1), Value("ｱｲﾅﾒ"), -1}, // otherwise as texts: "1"
-                                                                    // before the katakana
-        {Value(""), Value(0), -1}, // the empty text is a text, not an empty value
+        {Value(), Value(), 0},
+        {Value(), Value(0), 0},
+        {Value(), Value(""), 0},
+        {Value(), Value(1), -1},
+        {Value(), Value("a"), -1},
+        {Value(3), Value(3.0), 0},
+        {Value(2), Value(10), -1},
+        {Value("2"), Value("10"), 1}, // place codes and names compare
+                                      // as texts
+        {Value("1"), Value("1"), 0},
+        {Value("1"), Value(1), 0}, // a text holding a number meets a
+                                   // number as a number
+        {Value(5), Value("10"), -1},
+        {Value(1), Value("ｱｲﾅﾒ"), -1}, // otherwise as texts: "1"
+                                       // before the katakana
+        {Value(""), Value(0), -1},     // the empty text is a text, not an empty value
     };
     for (const auto& c : cases) {
         int r = Value::compare(c.a, c.b);
