@@ -252,7 +252,7 @@ class kavro : public FormBase {
                         "Picture6",
                         {.Left = 120, .Top = 120, .Width = 2775, .Height = 2775, .Picture = true}};
     // The companions' chatter. Designed inside Picture6, which means nothing to a timer.
-    Timer Timer4{*this, "Timer4", {.Interval = 0}};
+    Timer Timer4{*this, "Timer4", {.Container = &Picture6, .Interval = 0}};
     // Hold the rod with both hands: shown over Image4 while a fish pulls.
     Image Image3{*this,
                  "Image3",

@@ -237,6 +237,11 @@ std::string TextBox::property(std::string_view n) const {
     if (n == "MaxLength") return std::to_string(MaxLength);
     if (n == "Locked") return boolText(Locked);
     if (n == "SelStart") return std::to_string(SelStart);
+    if (n == "Alignment") return std::to_string(static_cast<int>(Alignment));
+    if (n == "BorderStyle") return std::to_string(static_cast<int>(BorderStyle));
+    if (n == "FontName") return Font.name;
+    if (n == "FontSize") return std::to_string(Font.size);
+    if (n == "FontBold") return boolText(Font.bold);
     return Control::property(n);
 }
 
@@ -377,7 +382,8 @@ bool Line::setProperty(std::string_view n, const Value& v) {
 // --- Timer -------------------------------------------------------------------------
 
 Timer::Timer(FormBase& form, std::string name, const TimerDesign& d)
-    : Control(form, std::move(name), ControlKind::Timer, nullptr, 0, 0, 0, 0, false, d.Enabled) {
+    : Control(form, std::move(name), ControlKind::Timer, d.Container, 0, 0, 0, 0, false,
+              d.Enabled) {
     if (d.Interval != 0) Interval = d.Interval;
 }
 

@@ -298,7 +298,8 @@ class Line : public Control {
 };
 
 struct TimerDesign {
-    int Interval = 0; // ms; 0 = stopped
+    PictureBox* Container = nullptr; // where the designer put it; a timer is never drawn
+    int Interval = 0;                // ms; 0 = stopped
     bool Enabled = true;
 };
 

@@ -78,7 +78,7 @@ const Row Layout[] = {
     {"Picture13", P, "", 120, Parked, 2775, 2775, Pic::Place},
     {"Picture12", P, "", 120, Parked, 2775, 2775, Pic::Place},
     {"Picture6", P, "", 120, 120, 2775, 2775, Pic::Place},
-    {"Timer4", T, "", 10000, 0, 0, 0, Pic::None}, // started by the activation
+    {"Timer4", T, "Picture6", 10000, 0, 0, 0, Pic::None}, // started by the activation
     {"Image3", I, "", 3120, Parked, 975, 960, Pic::Design},
     {"Shape1", S, "", 960, 1905, 200, 100, Pic::None},
     {"Line5", L, "", 2040, Parked, 1320, Parked, Pic::None},
