@@ -1,0 +1,1300 @@
+#include "desktop/sdl_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+namespace desktop {
+
+using forms::Application;
+using forms::ControlKind;
+using forms::FormBase;
+using forms::FormKind;
+
+namespace {
+
+constexpr int blinkMs = 530;
+
+// The mouse buttons as the forms number them: left 1, right 2, middle 4.
+int buttonOf(Uint8 b) {
+    switch (b) {
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int shiftOf(SDL_Keymod m) {
+    return ((m & KMOD_SHIFT) ? 1 : 0) | ((m & KMOD_CTRL) ? 2 : 0) | ((m & KMOD_ALT) ? 4 : 0);
+}
+
+std::optional<forms::Key> keyOf(SDL_Keycode k, bool shift) {
+    using forms::Key;
+    switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Enter;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_TAB:
+        return shift ? Key::BackTab : Key::Tab;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_DELETE:
+        return Key::Delete;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The access letter a key stands for, or 0.
+char letterOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<char>(k);
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<char>(k);
+    return 0;
+}
+
+// Runs an input call; false when the runtime refused it (a player could not have done it).
+template <class Fn> bool offer(Fn&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const forms::InputRefused&) {
+        return false;
+    }
+}
+
+forms::TextBox* focusedTextBox(const Application& app) {
+    forms::Control* c = app.focused();
+    return c && c->kind() == ControlKind::TextBox ? static_cast<forms::TextBox*>(c) : nullptr;
+}
+
+std::string textOfChars(const std::string& text, int from, int n) {
+    auto chars = forms::splitUtf8(text);
+    std::string out;
+    for (int i = from; i < from + n && i < static_cast<int>(chars.size()); ++i)
+        if (i >= 0) out += chars[static_cast<std::size_t>(i)];
+    return out;
+}
+
+} // namespace
+
+// --- Set-up --------------------------------------------------------------------------------
+
+int SdlHost::scaleFor(int screenW, int screenH) {
+    return std::max(1, std::min(screenW / 640, screenH / 480));
+}
+
+SdlHost::SdlHost() : SdlHost(Options{}) {}
+
+SdlHost::SdlHost(Options options) {
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // We draw on the CPU; handing the frames to the window directly beats a
+    // detour through OpenGL textures (and its threads) for windows this small.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
+    if (SDL_GetDisplayBounds(0, &screen_) != 0 || screen_.w <= 0 || screen_.h <= 0)
+        screen_ = {0, 0, 1024, 768};
+    scale_ = options.scale > 0 ? options.scale : scaleFor(screen_.w, screen_.h);
+    SDL_StopTextInput();
+}
+
+SdlHost::~SdlHost() {
+    for (auto& w : windows_)
+        SDL_DestroyWindow(w->sdl);
+    windows_.clear();
+    audio_.shutdown();
+    SDL_Quit();
+}
+
+std::int64_t SdlHost::now() {
+    return static_cast<std::int64_t>(SDL_GetTicks64());
+}
+
+forms::DateTime SdlHost::currentDateTime() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+int SdlHost::screenWidth() {
+    return screen_.w / scale_ * forms::TwipsPerPixel;
+}
+int SdlHost::screenHeight() {
+    return screen_.h / scale_ * forms::TwipsPerPixel;
+}
+
+void SdlHost::setClipboardText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
+
+void SdlHost::showHelp(const std::string& path) {
+    help_.open(path);
+    help_.layout(fonts_, scale_);
+    if (Window* w = helpWindow()) {
+        w->full = true;
+        raise(w);
+    }
+    helpOpen_ = true;
+    dirty_ = true;
+}
+
+// --- Windows ---------------------------------------------------------------------------------
+
+SDL_HitTestResult SdlHost::hitTest(SDL_Window*, const SDL_Point* area, void* data) {
+    const Window* w = static_cast<const Window*>(data);
+    PxPoint p{area->x, area->y};
+    if (!w->drag.contains(p)) return SDL_HITTEST_NORMAL;
+    for (const PxRect& r : w->noDrag)
+        if (r.contains(p)) return SDL_HITTEST_NORMAL;
+    return SDL_HITTEST_DRAGGABLE;
+}
+
+SdlHost::Window* SdlHost::byId(Uint32 id) {
+    for (auto& w : windows_)
+        if (w->id == id) return w.get();
+    return nullptr;
+}
+
+SdlHost::Window* SdlHost::windowOf(const FormBase* f) {
+    if (!f) return nullptr;
+    for (auto& w : windows_)
+        if (w->shows == Window::Shows::Form && w->form == f) return w.get();
+    return nullptr;
+}
+
+SDL_Window* SdlHost::windowFor(const FormBase& f) {
+    const FormBase* top = &f;
+    if (f.kind() == FormKind::MDIChild) top = app_ ? app_->mdiParent() : nullptr;
+    Window* w = windowOf(top);
+    return w ? w->sdl : nullptr;
+}
+
+SDL_Window* SdlHost::messageBoxWindow() {
+    for (auto& w : windows_)
+        if (w->shows == Window::Shows::MessageBox) return w->sdl;
+    return nullptr;
+}
+
+SDL_Window* SdlHost::helpViewerWindow() {
+    Window* w = helpWindow();
+    return w ? w->sdl : nullptr;
+}
+
+SdlHost::Window* SdlHost::helpWindow() {
+    for (auto& w : windows_)
+        if (w->shows == Window::Shows::Help) return w.get();
+    return nullptr;
+}
+
+SdlHost::Window* SdlHost::create(Window::Shows shows, const std::string& title, PxPoint at,
+                                 PxPoint size) {
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    if (shows == Window::Shows::MessageBox) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    SDL_Window* sdl = SDL_CreateWindow(title.c_str(), at.x, at.y, std::max(1, size.x),
+                                       std::max(1, size.y), flags);
+    if (!sdl) {
+        std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    auto w = std::make_unique<Window>();
+    w->shows = shows;
+    w->sdl = sdl;
+    w->id = SDL_GetWindowID(sdl);
+    w->size = size;
+    w->title = title;
+    SDL_SetWindowHitTest(sdl, &SdlHost::hitTest, w.get());
+    windows_.push_back(std::move(w));
+    return windows_.back().get();
+}
+
+void SdlHost::raise(Window* w) {
+    if (!w || !w->visible) return;
+    SDL_RaiseWindow(w->sdl);
+    // Without a window manager nobody hands the keyboard over; take it while
+    // it is ours anyway, never from another program.
+    if (focusOurs_) SDL_SetWindowInputFocus(w->sdl);
+}
+
+void SdlHost::destroy(Window* w) {
+    if (SDL_GetKeyboardFocus() == w->sdl) focusOurs_ = true;
+    if (capture_.window == w) capture_ = {};
+    // The window that stays in front takes the keyboard back.
+    refocus_ = true;
+    SDL_DestroyWindow(w->sdl);
+    std::erase_if(windows_, [&](const std::unique_ptr<Window>& x) { return x.get() == w; });
+}
+
+bool SdlHost::loaded(Application& app, const FormBase* f) const {
+    if (!f) return false;
+    for (forms::FormSlot* s : app.slots())
+        if (s->instance() == f) return true;
+    return false;
+}
+
+namespace {
+
+SDL_Surface* surfaceOf(const forms::Bitmap& b) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, b.width, b.height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!s) return nullptr;
+    for (int y = 0; y < b.height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < b.width; ++x)
+            row[x] = b.at(x, y);
+    }
+    return s;
+}
+
+} // namespace
+
+void SdlHost::sync(Application& app) {
+    // Open menus go with their form.
+    if (menus_.form && !loaded(app, menus_.form)) {
+        menus_ = {};
+        dirty_ = true;
+    }
+    if (forms::MenuItem* pm = app.popupMenu()) {
+        if (!menus_.popup || menus_.open.empty() || menus_.open[0] != pm) {
+            FormBase* owner = &pm->form();
+            FormBase* top = owner->kind() == FormKind::MDIChild ? app.mdiParent() : owner;
+            if (top) {
+                FrameLayout l = frameLayout(*top, scale_, {0, 0});
+                menus_ = {};
+                menus_.form = top;
+                menus_.popup = true;
+                menus_.popupAt = {l.client.x + toPx(app.popupAt().x, scale_),
+                                  l.client.y + toPx(app.popupAt().y, scale_)};
+                menus_.open = {pm};
+                menus_.hot = {-1};
+                dirty_ = true;
+            }
+        }
+    } else if (menus_.popup) {
+        menus_ = {};
+        dirty_ = true;
+    }
+
+    // A window for the main window and each top-level form on screen.
+    std::vector<FormBase*> tops;
+    for (FormBase* f : app.zOrder())
+        if (f->Visible && f->kind() != FormKind::MDIChild) tops.push_back(f);
+    for (std::size_t i = windows_.size(); i-- > 0;) {
+        Window* w = windows_[i].get();
+        if (w->shows == Window::Shows::Form &&
+            std::find(tops.begin(), tops.end(), w->form) == tops.end()) {
+            destroy(w);
+            dirty_ = true;
+        }
+    }
+    for (FormBase* f : tops) {
+        PxPoint size{toPx(f->Width, scale_), toPx(f->Height, scale_)};
+        PxPoint at{screen_.x + toPx(f->Left, scale_), screen_.y + toPx(f->Top, scale_)};
+        Window* w = windowOf(f);
+        if (!w) {
+            w = create(Window::Shows::Form, f->Caption.text(), at, size);
+            if (!w) continue;
+            w->form = f;
+            w->placedTwips = {f->Left, f->Top};
+            dirty_ = true;
+        }
+        if (w->placedTwips != PxPoint{f->Left, f->Top}) {
+            SDL_SetWindowPosition(w->sdl, at.x, at.y);
+            w->placedTwips = {f->Left, f->Top};
+        }
+        if (w->size != size) {
+            SDL_SetWindowSize(w->sdl, std::max(1, size.x), std::max(1, size.y));
+            w->size = size;
+            w->full = true;
+            dirty_ = true;
+        }
+        if (w->title != f->Caption.text()) {
+            w->title = f->Caption.text();
+            SDL_SetWindowTitle(w->sdl, w->title.c_str());
+        }
+        if (f->Icon.bitmap() != w->icon) {
+            w->icon = f->Icon.bitmap();
+            if (w->icon) {
+                if (SDL_Surface* s = surfaceOf(*w->icon)) {
+                    SDL_SetWindowIcon(w->sdl, s);
+                    SDL_FreeSurface(s);
+                }
+            }
+        }
+    }
+
+    // The message box in front.
+    const forms::MessageBox* box = app.messageBox();
+    Window* mbw = nullptr;
+    for (auto& w : windows_)
+        if (w->shows == Window::Shows::MessageBox) mbw = w.get();
+    if (mbw && mbw->box != box) {
+        destroy(mbw);
+        mbw = nullptr;
+        dirty_ = true;
+    }
+    if (box && !mbw) {
+        MessageBoxLayout l = layoutMessageBox(fonts_, scale_, *box, {0, 0});
+        PxPoint o = messageBoxOrigin(l, screen_.w, screen_.h);
+        mbw = create(Window::Shows::MessageBox, box->title, {screen_.x + o.x, screen_.y + o.y},
+                     {l.outer.w, l.outer.h});
+        if (mbw) mbw->box = box;
+        dirty_ = true;
+    }
+
+    // The help viewer.
+    Window* hw = helpWindow();
+    if (helpOpen_ && !hw) {
+        help_.title = (app_ ? app_->Title : app.Title) + " ヘルプ";
+        help_.layout(fonts_, scale_);
+        PxRect size = HelpViewer::windowSize(scale_);
+        create(Window::Shows::Help, help_.title,
+               {screen_.x + (screen_.w - size.w) / 2, screen_.y + (screen_.h - size.h) / 2},
+               {size.w, size.h});
+        dirty_ = true;
+    } else if (!helpOpen_ && hw) {
+        destroy(hw);
+    }
+
+    // The front form's window comes to the front when the front changes.
+    FormBase* front = tops.empty() ? nullptr : tops.back();
+    if (front != front_ || refocus_) {
+        front_ = front;
+        refocus_ = false;
+        raise(box ? mbw : windowOf(front));
+    }
+    updateTextInput(app);
+}
+
+void SdlHost::updateTextInput(Application& app) {
+    forms::TextBox* t = focusedTextBox(app);
+    if (!t) {
+        if (SDL_IsTextInputActive()) SDL_StopTextInput();
+        if (!composition_.empty()) {
+            composition_.clear();
+            dirty_ = true;
+        }
+        return;
+    }
+    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+    // The input method's window opens beside the text box.
+    FormBase& f = t->form();
+    PxPoint inner;
+    if (f.kind() == FormKind::MDIChild) {
+        FormBase* parent = app.mdiParent();
+        if (!parent) return;
+        FrameLayout pl = frameLayout(*parent, scale_, {0, 0});
+        FrameLayout fl = frameLayout(
+            f, scale_, {pl.client.x + toPx(f.Left, scale_), pl.client.y + toPx(f.Top, scale_)});
+        inner = {fl.client.x, fl.client.y};
+    } else {
+        FrameLayout fl = frameLayout(f, scale_, {0, 0});
+        inner = {fl.client.x, fl.client.y};
+    }
+    forms::Point o = f.absoluteOrigin(*t);
+    SDL_Rect r{inner.x + toPx(o.x, scale_), inner.y + toPx(o.y, scale_), toPx(t->Width, scale_),
+               toPx(t->Height, scale_)};
+    SDL_SetTextInputRect(&r);
+}
+
+void SdlHost::draw(Application& app, Window& w, DisplayList& out) {
+    Painter p(out, fonts_, scale_);
+    p.setClip({0, 0, w.size.x, w.size.y});
+    ViewState view;
+    view.caretOn = caretOn_;
+    view.composition = composition_;
+    view.menus = &menus_;
+    bool held = capture_.kind != Capture::None && capture_.inside;
+    if (held && capture_.kind == Capture::CaptionButton) {
+        view.pressedForm = capture_.form;
+        view.pressedGlyph = capture_.glyph;
+    }
+    switch (w.shows) {
+    case Window::Shows::Form: {
+        paintWindow(p, app, *w.form, {0, 0}, view);
+        FrameLayout l = frameLayout(*w.form, scale_, {0, 0});
+        w.drag = l.bar;
+        w.noDrag = {l.close, l.minimize, l.maximize};
+        break;
+    }
+    case Window::Shows::MessageBox: {
+        MessageBoxLayout l = layoutMessageBox(fonts_, scale_, *w.box, {0, 0});
+        paintMessageBox(p, *w.box, l, held && capture_.kind == Capture::MessageOk);
+        w.drag = l.bar;
+        w.noDrag = {l.close};
+        break;
+    }
+    case Window::Shows::Help:
+        help_.paint(p, held && capture_.kind == Capture::HelpClose);
+        w.drag = help_.frame().bar;
+        w.noDrag = {help_.frame().close};
+        break;
+    }
+}
+
+void SdlHost::refresh(Application& app) {
+    if (!app_) app_ = &app;
+    sync(app);
+    if (!dirty_) return;
+    dirty_ = false;
+    for (auto& wp : windows_) {
+        Window& w = *wp;
+        auto t0 = std::chrono::steady_clock::now();
+        DisplayList next;
+        draw(app, w, next);
+        SDL_Surface* surface = SDL_GetWindowSurface(w.sdl);
+        if (!surface) continue;
+        std::vector<PxRect> rects;
+        if (w.full || surface->w != w.size.x || surface->h != w.size.y)
+            rects = {PxRect{0, 0, surface->w, surface->h}};
+        else
+            rects = damage(w.shown, next);
+        std::vector<SDL_Rect> update;
+        for (const PxRect& r : rects) {
+            PxRect c = intersect(r, {0, 0, surface->w, surface->h});
+            if (c.empty()) continue;
+            rasterize(next, surface, c, fonts_);
+            update.push_back({c.x, c.y, c.w, c.h});
+            stats_.pixels += static_cast<long long>(c.w) * c.h;
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        if (!update.empty()) {
+            SDL_UpdateWindowSurfaceRects(w.sdl, update.data(), static_cast<int>(update.size()));
+            ++stats_.frames;
+        }
+        if (!w.visible) {
+            SDL_ShowWindow(w.sdl);
+            w.visible = true;
+            if (w.shows != Window::Shows::Form || w.form == front_) raise(&w);
+        }
+        auto t2 = std::chrono::steady_clock::now();
+        stats_.drawMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        stats_.presentMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        w.shown = std::move(next);
+        w.full = false;
+    }
+}
+
+// --- The event loop --------------------------------------------------------------------------
+
+void SdlHost::pump(Application& app, std::optional<std::int64_t> until) {
+    refresh(app);
+    std::int64_t wake = until ? *until : INT64_MAX;
+    bool blinking = focusedTextBox(app) != nullptr;
+    if (blinking) wake = std::min(wake, nextBlink_);
+    SDL_Event e;
+    int got;
+    if (wake == INT64_MAX) {
+        got = SDL_WaitEvent(&e);
+    } else {
+        std::int64_t ms = std::clamp<std::int64_t>(wake - now(), 0, INT_MAX);
+        got = SDL_WaitEventTimeout(&e, static_cast<int>(ms));
+    }
+    if (blinking && now() >= nextBlink_) {
+        caretOn_ = !caretOn_;
+        nextBlink_ = now() + blinkMs;
+        dirty_ = true;
+    }
+    if (!got) return;
+    do {
+        if (handle(app, e)) break;
+    } while (SDL_PollEvent(&e));
+}
+
+void SdlHost::flashModal(Application& app) {
+    for (auto& w : windows_)
+        if (w->shows == Window::Shows::MessageBox) {
+            raise(w.get());
+            return;
+        }
+    FormBase* m = app.modalForm();
+    if (m && m->kind() == FormKind::MDIChild) m = app.mdiParent();
+    raise(windowOf(m));
+}
+
+bool SdlHost::handle(Application& app, const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        // The session is ending: the program ends at once, as by End.
+        app.End();
+    case SDL_WINDOWEVENT:
+        windowEvent(app, e.window);
+        return e.window.event == SDL_WINDOWEVENT_CLOSE;
+    case SDL_MOUSEBUTTONDOWN:
+        return mouseDown(app, e.button);
+    case SDL_MOUSEBUTTONUP:
+        return mouseUp(app, e.button);
+    case SDL_MOUSEMOTION:
+        mouseMotion(app, e.motion);
+        return false;
+    case SDL_MOUSEWHEEL:
+        if (Window* w = byId(e.wheel.windowID); w && w->shows == Window::Shows::Help) {
+            help_.scrollLines(-3 * e.wheel.y);
+            dirty_ = true;
+        }
+        return false;
+    case SDL_KEYDOWN:
+        return keyDown(app, e.key);
+    case SDL_KEYUP: {
+        SDL_Keycode k = e.key.keysym.sym;
+        if ((k == SDLK_LALT || k == SDLK_RALT) && altAlone_) {
+            // Alt alone marks the menu bar, and again leaves it.
+            altAlone_ = false;
+            if (menus_.active()) {
+                closeMenus(app);
+            } else if (FormBase* mdi = app.mdiParent(); mdi && mdi->Visible &&
+                                                        !app.blocked(nullptr) &&
+                                                        !visibleMenus(*mdi).empty()) {
+                menus_ = {};
+                menus_.form = mdi;
+                menus_.barArmed = true;
+                menus_.barHot = 0;
+                dirty_ = true;
+            }
+        }
+        if (k == SDLK_SPACE && spaceButton_) {
+            forms::CommandButton* b = spaceButton_;
+            spaceButton_ = nullptr;
+            if (app.focused() == b) {
+                b->pressed = false;
+                dirty_ = true;
+                if (!offer([&] { app.keyDown(forms::Key::Space); })) flashModal(app);
+                return true;
+            }
+        }
+        return false;
+    }
+    case SDL_TEXTINPUT: {
+        Window* w = byId(e.text.windowID);
+        if ((w && w->shows == Window::Shows::Help) || menus_.active() ||
+            (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)))
+            return false;
+        composition_.clear();
+        caretOn_ = true;
+        nextBlink_ = now() + blinkMs;
+        if (!offer([&] { app.textInput(e.text.text); })) flashModal(app);
+        dirty_ = true;
+        return true;
+    }
+    case SDL_TEXTEDITING:
+        composition_ = e.edit.text;
+        dirty_ = true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void SdlHost::windowEvent(Application& app, const SDL_WindowEvent& e) {
+    Window* w = byId(e.windowID);
+    if (!w) return;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        w->full = true;
+        dirty_ = true;
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        if (w->shows == Window::Shows::Help) {
+            helpOpen_ = false;
+            dirty_ = true;
+        } else if (w->shows == Window::Shows::MessageBox) {
+            offer([&] { app.messageBoxOk(); });
+        } else if (FormBase* f = w->form) {
+            // A form without a close box cannot be closed from outside.
+            if (!f->ControlBox || f->BorderStyle == forms::FormBorder::None) break;
+            if (!offer([&] { app.closeRequest(*f); })) flashModal(app);
+        }
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        if (w->shows == Window::Shows::Form && w->form) {
+            // Moved by the player: the form's position follows.
+            FormBase* f = w->form;
+            if (e.data1 != screen_.x + toPx(f->Left, scale_))
+                f->Left = (e.data1 - screen_.x) * forms::TwipsPerPixel / scale_;
+            if (e.data2 != screen_.y + toPx(f->Top, scale_))
+                f->Top = (e.data2 - screen_.y) * forms::TwipsPerPixel / scale_;
+            w->placedTwips = {f->Left, f->Top};
+        }
+        break;
+    case SDL_WINDOWEVENT_HIT_TEST:
+        // A press on a caption bar that the window manager now drags.
+        if (w->shows == Window::Shows::Form && w->form) {
+            FormBase* f = w->form;
+            if (app.blocked(f))
+                flashModal(app);
+            else if (!captionActive(app, *f))
+                offer([&] { app.activate(*f); });
+        }
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focusOurs_ = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        focusOurs_ = false;
+        if (menus_.active() && windowOf(menus_.form) == w && !menus_.popup) closeMenus(app);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Mouse -----------------------------------------------------------------------------------
+
+bool SdlHost::mouseDown(Application& app, const SDL_MouseButtonEvent& e) {
+    Window* w = byId(e.windowID);
+    int button = buttonOf(e.button);
+    if (!w || !button) return false;
+    PxPoint p{e.x, e.y};
+    caretOn_ = true;
+    nextBlink_ = now() + blinkMs;
+    if (menus_.active()) return menuMouseDown(app, w, p);
+    capture_ = {};
+    if (w->shows == Window::Shows::MessageBox) {
+        MessageBoxLayout l = layoutMessageBox(fonts_, scale_, *w->box, {0, 0});
+        if (button == 1 && l.ok.contains(p))
+            capture_ = Capture{.kind = Capture::MessageOk, .window = w};
+        else if (button == 1 && l.close.contains(p))
+            capture_ = Capture{.kind = Capture::MessageClose, .window = w};
+        capture_.button = capture_.kind == Capture::MessageOk ? l.ok : l.close;
+        capture_.inside = true;
+        dirty_ = true;
+        return false;
+    }
+    if (w->shows == Window::Shows::Help) {
+        if (button == 1 && help_.frame().close.contains(p)) {
+            capture_ = Capture{.kind = Capture::HelpClose, .window = w};
+            capture_.button = help_.frame().close;
+            capture_.inside = true;
+        } else if (button == 1 && help_.click(p)) {
+        }
+        dirty_ = true;
+        return false;
+    }
+    WindowHit h = hitWindow(app, *w->form, scale_, p);
+    FormBase* f = h.form;
+    switch (h.part) {
+    case WindowHit::Nothing:
+        return false;
+    case WindowHit::CloseBox:
+    case WindowHit::MinimizeBox:
+    case WindowHit::MaximizeBox: {
+        if (app.blocked(f)) {
+            flashModal(app);
+            return false;
+        }
+        FrameLayout l = frameLayout(*f, scale_, h.origin);
+        capture_ = Capture{.kind = Capture::CaptionButton, .window = w, .form = f};
+        capture_.glyph = h.part == WindowHit::CloseBox      ? Glyph::Close
+                         : h.part == WindowHit::MinimizeBox ? Glyph::Minimize
+                                                            : Glyph::Maximize;
+        capture_.button = h.part == WindowHit::CloseBox      ? l.close
+                          : h.part == WindowHit::MinimizeBox ? l.minimize
+                                                             : l.maximize;
+        capture_.inside = true;
+        SDL_CaptureMouse(SDL_TRUE);
+        dirty_ = true;
+        return false;
+    }
+    case WindowHit::Caption:
+    case WindowHit::Frame:
+        if (app.blocked(f)) {
+            flashModal(app);
+            return false;
+        }
+        if (h.part == WindowHit::Caption && f->kind() == FormKind::MDIChild && button == 1) {
+            capture_ = Capture{.kind = Capture::DragChild, .window = w, .form = f};
+            capture_.start = p;
+            capture_.startPos = {f->Left, f->Top};
+            SDL_CaptureMouse(SDL_TRUE);
+        }
+        if (!captionActive(app, *f)) offer([&] { app.activate(*f); });
+        return true;
+    case WindowHit::MenuBar:
+        if (app.blocked(nullptr)) {
+            flashModal(app);
+            return false;
+        }
+        menus_.form = f;
+        for (const MenuEntry& t : barLayout().titles)
+            if (t.rect.contains(p) && button == 1) {
+                openTitle(app, t.item, false);
+                capture_.kind = Capture::Menu;
+                return true;
+            }
+        menus_ = {};
+        return false;
+    case WindowHit::Client:
+        break;
+    }
+    if (app.blocked(f)) {
+        flashModal(app);
+        return false;
+    }
+    FrameLayout fl = frameLayout(*f, scale_, h.origin);
+    capture_ = Capture{.kind = Capture::Client, .window = w, .form = f};
+    capture_.origin = {fl.client.x, fl.client.y};
+    capture_.mouseButton = button;
+    SDL_CaptureMouse(SDL_TRUE);
+    int shift = shiftOf(SDL_GetModState());
+    if (!offer([&] { app.mouseDown(*f, h.at, button, shift); })) {
+        flashModal(app);
+        return true;
+    }
+    if (e.clicks >= 2 && button == 1 && loaded(app, f)) offer([&] { app.doubleClick(*f, h.at); });
+    // A click in a text box puts the caret where it was.
+    forms::TextBox* t = focusedTextBox(app);
+    if (button == 1 && t && loaded(app, f) && &t->form() == f && f->hitTest(h.at) == t) {
+        forms::Point o = f->absoluteOrigin(*t);
+        PxRect r = toPx(forms::Rect{o.x, o.y, t->Width, t->Height}, scale_, capture_.origin);
+        int at = textBoxCharAt(fonts_, scale_, *t, textBoxInner(*t, r, scale_), p.x);
+        t->moveCaret(at);
+        capture_.selecting = t;
+        capture_.anchor = at;
+        dirty_ = true;
+    }
+    return true;
+}
+
+bool SdlHost::mouseUp(Application& app, const SDL_MouseButtonEvent& e) {
+    Window* w = byId(e.windowID);
+    int button = buttonOf(e.button);
+    PxPoint p{e.x, e.y};
+    if (capture_.kind == Capture::Menu || menus_.active()) {
+        capture_ = {};
+        return w ? menuMouseUp(app, w, p) : false;
+    }
+    Capture c = capture_;
+    if (c.mouseButton != 0 && c.mouseButton != button) return false;
+    capture_ = {};
+    SDL_CaptureMouse(SDL_FALSE);
+    switch (c.kind) {
+    case Capture::None:
+    case Capture::Menu:
+    case Capture::DragChild:
+        return false;
+    case Capture::Client: {
+        if (!loaded(app, c.form)) return false;
+        forms::Point at{toTwips(p.x - c.origin.x, scale_), toTwips(p.y - c.origin.y, scale_)};
+        int shift = shiftOf(SDL_GetModState());
+        if (!offer([&] { app.mouseUp(*c.form, at, button, shift); })) flashModal(app);
+        return true;
+    }
+    case Capture::CaptionButton:
+        dirty_ = true;
+        if (!c.button.contains(p) || !loaded(app, c.form)) return false;
+        if (c.glyph == Glyph::Close) {
+            if (c.form->ControlBox && c.form->BorderStyle != forms::FormBorder::None &&
+                !offer([&] { app.closeRequest(*c.form); }))
+                flashModal(app);
+        } else if (c.glyph == Glyph::Minimize && c.form->kind() != FormKind::MDIChild) {
+            SDL_MinimizeWindow(c.window->sdl);
+        }
+        return true;
+    case Capture::MessageOk:
+    case Capture::MessageClose:
+        dirty_ = true;
+        if (c.button.contains(p) && app.messageBox() == c.window->box)
+            offer([&] { app.messageBoxOk(); });
+        return true;
+    case Capture::HelpClose:
+        dirty_ = true;
+        if (c.button.contains(p)) helpOpen_ = false;
+        return false;
+    }
+    return false;
+}
+
+void SdlHost::mouseMotion(Application& app, const SDL_MouseMotionEvent& e) {
+    Window* w = byId(e.windowID);
+    PxPoint p{e.x, e.y};
+    if (menus_.active()) {
+        if (w) menuMotion(app, w, p);
+        return;
+    }
+    switch (capture_.kind) {
+    case Capture::Client: {
+        forms::TextBox* t = capture_.selecting;
+        if (!t || !(e.state & SDL_BUTTON_LMASK) || !loaded(app, capture_.form) ||
+            focusedTextBox(app) != t)
+            return;
+        // Dragging over a text box selects from where the button went down.
+        forms::Point o = capture_.form->absoluteOrigin(*t);
+        PxRect r = toPx(forms::Rect{o.x, o.y, t->Width, t->Height}, scale_, capture_.origin);
+        int at = textBoxCharAt(fonts_, scale_, *t, textBoxInner(*t, r, scale_), p.x);
+        int a = capture_.anchor;
+        if (t->SelStart != std::min(a, at) || t->SelLength != std::abs(at - a)) {
+            t->SelStart = std::min(a, at);
+            t->SelLength = std::abs(at - a);
+            dirty_ = true;
+        }
+        return;
+    }
+    case Capture::CaptionButton:
+    case Capture::MessageOk:
+    case Capture::MessageClose:
+    case Capture::HelpClose:
+        if (capture_.button.contains(p) != capture_.inside) {
+            capture_.inside = !capture_.inside;
+            dirty_ = true;
+        }
+        return;
+    case Capture::DragChild:
+        if (!loaded(app, capture_.form)) return;
+        capture_.form->Left =
+            capture_.startPos.x + (p.x - capture_.start.x) * forms::TwipsPerPixel / scale_;
+        capture_.form->Top =
+            capture_.startPos.y + (p.y - capture_.start.y) * forms::TwipsPerPixel / scale_;
+        dirty_ = true;
+        return;
+    default:
+        return;
+    }
+}
+
+// --- Keyboard --------------------------------------------------------------------------------
+
+bool SdlHost::keyDown(Application& app, const SDL_KeyboardEvent& e) {
+    SDL_Keycode k = e.keysym.sym;
+    Uint16 mod = e.keysym.mod;
+    caretOn_ = true;
+    nextBlink_ = now() + blinkMs;
+    Window* w = byId(e.windowID);
+    if (w && w->shows == Window::Shows::Help) {
+        switch (k) {
+        case SDLK_UP:
+            help_.scrollLines(-1);
+            break;
+        case SDLK_DOWN:
+            help_.scrollLines(1);
+            break;
+        case SDLK_PAGEUP:
+            help_.scrollPages(-1);
+            break;
+        case SDLK_PAGEDOWN:
+        case SDLK_SPACE:
+            help_.scrollPages(1);
+            break;
+        case SDLK_HOME:
+            help_.scrollTo(0);
+            break;
+        case SDLK_END:
+            help_.scrollTo(help_.maxScroll());
+            break;
+        case SDLK_ESCAPE:
+            helpOpen_ = false;
+            break;
+        default:
+            return false;
+        }
+        dirty_ = true;
+        return false;
+    }
+    if (k == SDLK_LALT || k == SDLK_RALT) {
+        if (!e.repeat) altAlone_ = true;
+        return false;
+    }
+    altAlone_ = false;
+    if (menus_.active()) return menuKey(app, k);
+    if (mod & KMOD_ALT) {
+        if (k == SDLK_F4 && w && w->shows == Window::Shows::Form && w->form) {
+            FormBase* f = w->form;
+            if (f->ControlBox && f->BorderStyle != forms::FormBorder::None &&
+                !offer([&] { app.closeRequest(*f); }))
+                flashModal(app);
+            return true;
+        }
+        char letter = letterOf(k);
+        FormBase* mdi = app.mdiParent();
+        if (!letter || !mdi || !mdi->Visible || app.blocked(nullptr)) return false;
+        for (forms::MenuItem* m : visibleMenus(*mdi)) {
+            auto letters = forms::accessLetters(m->Caption.text());
+            if (std::find(letters.begin(), letters.end(), letter) == letters.end()) continue;
+            openTitle(app, m, true);
+            return true;
+        }
+        return false;
+    }
+    if (k == SDLK_F10) {
+        FormBase* mdi = app.mdiParent();
+        if (mdi && mdi->Visible && !app.blocked(nullptr) && !visibleMenus(*mdi).empty()) {
+            menus_ = {};
+            menus_.form = mdi;
+            menus_.barArmed = true;
+            menus_.barHot = 0;
+            dirty_ = true;
+        }
+        return false;
+    }
+    forms::TextBox* t = focusedTextBox(app);
+    bool typing = t && !app.blocked(&t->form()) && !app.messageBox() && !app.popupMenu();
+    if ((mod & KMOD_CTRL) && typing) {
+        // The clipboard keys of a text box.
+        std::string sel = textOfChars(t->Text.text(), t->SelStart, t->SelLength);
+        switch (k) {
+        case SDLK_c:
+            if (!sel.empty()) SDL_SetClipboardText(sel.c_str());
+            return false;
+        case SDLK_x:
+            if (!sel.empty() && !t->Locked) {
+                SDL_SetClipboardText(sel.c_str());
+                offer([&] { app.keyDown(forms::Key::Delete); });
+            }
+            return true;
+        case SDLK_v:
+            if (char* clip = SDL_GetClipboardText()) {
+                std::string s;
+                for (const char* q = clip; *q; ++q)
+                    if (*q != '\r' && *q != '\n') s += *q;
+                SDL_free(clip);
+                offer([&] { app.textInput(s); });
+            }
+            return true;
+        case SDLK_a:
+            t->SelStart = 0;
+            t->SelLength = t->length();
+            dirty_ = true;
+            return false;
+        default:
+            return false;
+        }
+    }
+    if ((mod & KMOD_SHIFT) && typing &&
+        (k == SDLK_LEFT || k == SDLK_RIGHT || k == SDLK_HOME || k == SDLK_END)) {
+        // Shift with a caret key extends the selection from where it began.
+        if (selBox_ != t || t->SelLength == 0) {
+            selBox_ = t;
+            selAnchor_ = t->SelStart;
+        }
+        int caret = selAnchor_ == t->SelStart ? t->SelStart + t->SelLength : t->SelStart;
+        int to = k == SDLK_LEFT    ? caret - 1
+                 : k == SDLK_RIGHT ? caret + 1
+                 : k == SDLK_HOME  ? 0
+                                   : t->length();
+        to = std::clamp(to, 0, t->length());
+        t->SelStart = std::min(selAnchor_, to);
+        t->SelLength = std::abs(to - selAnchor_);
+        dirty_ = true;
+        return false;
+    }
+    std::optional<forms::Key> key = keyOf(k, (mod & KMOD_SHIFT) != 0);
+    if (!key) return false;
+    if (*key == forms::Key::Space) {
+        forms::Control* c = app.focused();
+        if (c && c->kind() == ControlKind::CommandButton && !app.blocked(&c->form()) &&
+            !app.messageBox() && !app.popupMenu()) {
+            // The space bar holds the button down; it is pressed when released.
+            if (!e.repeat) {
+                spaceButton_ = static_cast<forms::CommandButton*>(c);
+                spaceButton_->pressed = true;
+                dirty_ = true;
+            }
+            return false;
+        }
+        if (e.repeat) return false;
+    }
+    if (!offer([&] { app.keyDown(*key); })) flashModal(app);
+    return true;
+}
+
+// --- Menus -----------------------------------------------------------------------------------
+
+MenuBarLayout SdlHost::barLayout() {
+    if (!menus_.form) return {};
+    FrameLayout l = frameLayout(*menus_.form, scale_, {0, 0});
+    return layoutMenuBar(fonts_, scale_, *menus_.form, l.menuBar);
+}
+
+std::vector<DropDown> SdlHost::menuLayout() {
+    if (!menus_.form) return {};
+    FrameLayout l = frameLayout(*menus_.form, scale_, {0, 0});
+    return layoutMenus(fonts_, scale_, menus_, barLayout(), l.outer);
+}
+
+void SdlHost::closeMenus(Application& app) {
+    bool popup = menus_.popup;
+    menus_ = {};
+    dirty_ = true;
+    if (popup && app.popupMenu()) app.closePopup();
+}
+
+void SdlHost::openTitle(Application& app, forms::MenuItem* m, bool keyboard) {
+    FormBase* form = &m->form();
+    auto titles = visibleMenus(*form);
+    menus_ = {};
+    menus_.form = form;
+    dirty_ = true;
+    if (!choosable(*m)) {
+        // A disabled menu is only marked.
+        auto it = std::find(titles.begin(), titles.end(), m);
+        menus_.barArmed = true;
+        menus_.barHot = it == titles.end() ? 0 : static_cast<int>(it - titles.begin());
+        return;
+    }
+    menus_.open = {m};
+    menus_.hot = {-1};
+    // Its Click prepares the items before they show.
+    if (!offer([&] { app.openMenu(*m); })) {
+        menus_ = {};
+        flashModal(app);
+        return;
+    }
+    if (!loaded(app, form) || menus_.open.size() != 1 || menus_.open[0] != m) return;
+    if (visibleItems(*m).empty()) {
+        menus_ = {};
+        return;
+    }
+    if (keyboard) menus_.hot[0] = stepHighlight(visibleItems(*m), -1, 1);
+}
+
+void SdlHost::openSubmenu(Application& app, std::size_t level, int index, bool keyboard) {
+    if (level >= menus_.open.size()) return;
+    auto items = visibleItems(*menus_.open[level]);
+    if (index < 0 || index >= static_cast<int>(items.size())) return;
+    forms::MenuItem* sub = items[static_cast<std::size_t>(index)];
+    if (!choosable(*sub) || !sub->isSubmenu()) return;
+    menus_.open.resize(level + 1);
+    menus_.hot.resize(level + 1);
+    menus_.hot[level] = index;
+    menus_.open.push_back(sub);
+    menus_.hot.push_back(-1);
+    dirty_ = true;
+    FormBase* form = menus_.form;
+    if (!offer([&] { app.openMenu(*sub); })) {
+        closeMenus(app);
+        return;
+    }
+    if (!loaded(app, form)) {
+        menus_ = {};
+        return;
+    }
+    if (keyboard && menus_.open.size() == level + 2 && menus_.open.back() == sub)
+        menus_.hot.back() = stepHighlight(visibleItems(*sub), -1, 1);
+}
+
+void SdlHost::activateItem(Application& app, std::size_t level, int index) {
+    if (level >= menus_.open.size()) return;
+    auto items = visibleItems(*menus_.open[level]);
+    if (index < 0 || index >= static_cast<int>(items.size())) return;
+    forms::MenuItem* item = items[static_cast<std::size_t>(index)];
+    if (!choosable(*item)) return;
+    if (item->isSubmenu()) {
+        openSubmenu(app, level, index, true);
+        return;
+    }
+    // The menu closes before the item's Click runs.
+    menus_ = {};
+    dirty_ = true;
+    if (!offer([&] { app.chooseMenu(*item); })) flashModal(app);
+}
+
+bool SdlHost::menuKey(Application& app, SDL_Keycode k) {
+    dirty_ = true;
+    if (menus_.open.empty()) {
+        // The bar is marked, nothing dropped.
+        auto titles = visibleMenus(*menus_.form);
+        int n = static_cast<int>(titles.size());
+        if (n == 0) {
+            menus_ = {};
+            return true;
+        }
+        int& hot = menus_.barHot;
+        switch (k) {
+        case SDLK_LEFT:
+            hot = (hot + n - 1) % n;
+            return true;
+        case SDLK_RIGHT:
+            hot = (hot + 1) % n;
+            return true;
+        case SDLK_DOWN:
+        case SDLK_UP:
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            openTitle(app, titles[static_cast<std::size_t>(std::clamp(hot, 0, n - 1))], true);
+            return true;
+        case SDLK_ESCAPE:
+        case SDLK_F10:
+            menus_ = {};
+            return true;
+        default:
+            break;
+        }
+        if (char letter = letterOf(k))
+            for (forms::MenuItem* m : titles) {
+                auto letters = forms::accessLetters(m->Caption.text());
+                if (std::find(letters.begin(), letters.end(), letter) != letters.end()) {
+                    openTitle(app, m, true);
+                    break;
+                }
+            }
+        return true;
+    }
+    std::size_t level = menus_.open.size() - 1;
+    auto items = visibleItems(*menus_.open[level]);
+    int hot = menus_.hot[level];
+    auto titles = menus_.popup ? std::vector<forms::MenuItem*>{} : visibleMenus(*menus_.form);
+    auto besideTitle = [&](int step) {
+        auto it = std::find(titles.begin(), titles.end(), menus_.open[0]);
+        if (it == titles.end()) return;
+        int n = static_cast<int>(titles.size());
+        int i = static_cast<int>(it - titles.begin());
+        openTitle(app, titles[static_cast<std::size_t>((i + step + n) % n)], true);
+    };
+    switch (k) {
+    case SDLK_UP:
+        menus_.hot[level] = stepHighlight(items, hot, -1);
+        return true;
+    case SDLK_DOWN:
+        menus_.hot[level] = stepHighlight(items, hot, 1);
+        return true;
+    case SDLK_RIGHT:
+        if (hot >= 0 && items[static_cast<std::size_t>(hot)]->isSubmenu() &&
+            choosable(*items[static_cast<std::size_t>(hot)]))
+            openSubmenu(app, level, hot, true);
+        else if (!titles.empty())
+            besideTitle(1);
+        return true;
+    case SDLK_LEFT:
+        if (level > 0) {
+            menus_.open.pop_back();
+            menus_.hot.pop_back();
+        } else if (!titles.empty()) {
+            besideTitle(-1);
+        }
+        return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (hot >= 0) activateItem(app, level, hot);
+        return true;
+    case SDLK_ESCAPE:
+        if (level > 0) {
+            menus_.open.pop_back();
+            menus_.hot.pop_back();
+        } else {
+            closeMenus(app);
+        }
+        return true;
+    case SDLK_F10:
+        closeMenus(app);
+        return true;
+    default:
+        break;
+    }
+    if (char letter = letterOf(k)) {
+        LetterPick pick = pickByLetter(items, letter, hot);
+        if (pick.index >= 0) {
+            menus_.hot[level] = pick.index;
+            if (pick.choose) activateItem(app, level, pick.index);
+        }
+    }
+    return true;
+}
+
+bool SdlHost::menuMouseDown(Application& app, Window* w, PxPoint p) {
+    if (w != windowOf(menus_.form)) {
+        closeMenus(app);
+        return true;
+    }
+    auto drops = menuLayout();
+    for (const DropDown& d : drops)
+        if (d.rect.contains(p)) {
+            capture_ = {};
+            capture_.kind = Capture::Menu;
+            return true;
+        }
+    if (!menus_.popup) {
+        for (const MenuEntry& t : barLayout().titles) {
+            if (!t.rect.contains(p)) continue;
+            if (!menus_.open.empty() && menus_.open[0] == t.item) {
+                closeMenus(app);
+                return true;
+            }
+            openTitle(app, t.item, false);
+            capture_ = {};
+            capture_.kind = Capture::Menu;
+            return true;
+        }
+    }
+    // A click elsewhere only closes the menus.
+    closeMenus(app);
+    return true;
+}
+
+bool SdlHost::menuMouseUp(Application& app, Window* w, PxPoint p) {
+    if (!menus_.active() || w != windowOf(menus_.form)) return false;
+    auto drops = menuLayout();
+    for (std::size_t level = drops.size(); level-- > 0;) {
+        const DropDown& d = drops[level];
+        for (std::size_t i = 0; i < d.items.size(); ++i) {
+            const MenuEntry& e = d.items[i];
+            if (!e.rect.contains(p)) continue;
+            if (!e.item->isSeparator() && !e.item->isSubmenu())
+                activateItem(app, level, static_cast<int>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+void SdlHost::menuMotion(Application& app, Window* w, PxPoint p) {
+    if (menus_.open.empty() || w != windowOf(menus_.form)) return;
+    auto drops = menuLayout();
+    for (std::size_t level = drops.size(); level-- > 0;) {
+        const DropDown& d = drops[level];
+        for (std::size_t i = 0; i < d.items.size(); ++i) {
+            const MenuEntry& e = d.items[i];
+            if (!e.rect.contains(p)) continue;
+            int idx = e.item->isSeparator() ? -1 : static_cast<int>(i);
+            if (menus_.hot[level] != idx) {
+                menus_.hot[level] = idx;
+                dirty_ = true;
+            }
+            // Deeper menus close unless they are this item's submenu.
+            if (menus_.open.size() > level + 1 && menus_.open[level + 1] != e.item) {
+                menus_.open.resize(level + 1);
+                menus_.hot.resize(level + 1);
+                dirty_ = true;
+            }
+            if (e.item->isSubmenu() && choosable(*e.item) && menus_.open.size() == level + 1)
+                openSubmenu(app, level, static_cast<int>(i), false);
+            return;
+        }
+        if (d.rect.contains(p)) return;
+    }
+    if (menus_.popup) return;
+    for (const MenuEntry& t : barLayout().titles)
+        if (t.rect.contains(p) && menus_.open[0] != t.item) {
+            // Sliding along the bar opens the menu under the mouse.
+            openTitle(app, t.item, false);
+            return;
+        }
+}
+
+} // namespace desktop
