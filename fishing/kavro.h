@@ -33,6 +33,20 @@ class kavro : public FormBase {
                 .Appearance = Appearance::Flat};
     }
 
+    // The bait and remaining-time boxes on the yellow ground.
+    static TextBoxDesign YellowBox(int left, int top, int width, int height) {
+        return {.Left = left,
+                .Top = top,
+                .Width = width,
+                .Height = height,
+                .TabStop = false,
+                .BackColor = Color::rgb(255, 255, 0),
+                .ForeColor = Color::sys(SystemColor::WindowText),
+                .Font = BoxFont,
+                .BorderStyle = BorderStyle::None,
+                .Appearance = Appearance::Flat};
+    }
+
     // The controls, topmost first.
     Timer Timer8{*this, "Timer8", {.Interval = 0}}; // baiting animation steps
     // The baiting animation: hands putting the bait on the hook, two frames.
@@ -72,31 +86,9 @@ class kavro : public FormBase {
                    .BorderStyle = BorderStyle::None,
                    .Appearance = Appearance::Flat}};
     // The bait on the hook.
-    TextBox Text2{*this,
-                  "Text2",
-                  {.Left = 4200,
-                   .Top = 3120,
-                   .Width = 960,
-                   .Height = 315,
-                   .TabStop = false,
-                   .BackColor = Color::rgb(255, 255, 0),
-                   .ForeColor = Color::sys(SystemColor::WindowText),
-                   .Font = BoxFont,
-                   .BorderStyle = BorderStyle::None,
-                   .Appearance = Appearance::Flat}};
+    TextBox Text2{*this, "Text2", YellowBox(4200, 3120, 960, 315)};
     // The remaining time of the outing, in clock ticks.
-    TextBox Text1{*this,
-                  "Text1",
-                  {.Left = 1680,
-                   .Top = 3120,
-                   .Width = 930,
-                   .Height = 300,
-                   .TabStop = false,
-                   .BackColor = Color::rgb(255, 255, 0),
-                   .ForeColor = Color::sys(SystemColor::WindowText),
-                   .Font = BoxFont,
-                   .BorderStyle = BorderStyle::None,
-                   .Appearance = Appearance::Flat}};
+    TextBox Text1{*this, "Text1", YellowBox(1680, 3120, 930, 300)};
     Timer Timer6{*this, "Timer6", {.Interval = 150}}; // the water, and the fish's pull
     // The cast button drawn pressed, shown over Picture11 while a cast is handled.
     PictureBox Picture2{*this,
