@@ -230,14 +230,23 @@ TEST_F(FormsTest, MenusRunTheirClickWhenTheyOpenAndRefuseDisabledItems) {
 }
 
 TEST_F(FormsTest, PopupOpensOnTheRightButtonAndRunsTheMenuClick) {
-    std::string out = run("rclick Parent 100 100\n"
+    std::string out = run("rclick Parent 5000 5000\n"
                           "popup OPENCHILD\n"
-                          "rclick Parent 100 100\n"
+                          "rclick Parent 5000 5000\n"
                           "popup SUB ASK\n"
                           "expect modal Dialog\n"
                           "click Dialog.Command1\n");
     EXPECT_EQ(h.script.failed(), 0) << out;
     EXPECT_EQ(std::count(p.log.begin(), p.log.end(), "FILEMENU opens"), 3);
+}
+
+TEST_F(FormsTest, ARightClickWhereAChildWindowLiesGoesToTheChildNotTheMainWindow) {
+    std::string out = run("rclick Parent 100 100\n");
+    EXPECT_NE(out.find("FAIL line 1: rclick Parent 100 100 / Parent 100 100 is covered by the "
+                       "window Child"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(h.app.popupMenu(), nullptr);
 }
 
 TEST_F(FormsTest, EndUnwindsEveryNestedLoopWithoutUnloadHandlers) {

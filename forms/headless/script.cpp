@@ -262,7 +262,15 @@ void Script::execute(const std::string& line, int lineNo) {
             if (w.size() != 3) throw Failure("rclick FORM X Y");
             FormBase& f = form(w[0]);
             if (app_.blocked(&f)) throw Failure("form " + f.Name + " is behind a modal window");
-            clickAt(f, Point{std::stoi(w[1]), std::stoi(w[2])}, 2);
+            Point p{std::stoi(w[1]), std::stoi(w[2])};
+            // On the main window's client area, a child window there takes the click.
+            if (f.kind() == FormKind::MDIParent)
+                for (FormBase* g : app_.zOrder())
+                    if (g->kind() == FormKind::MDIChild && g->Visible &&
+                        Rect{g->Left, g->Top, g->Width, g->Height}.contains(p))
+                        throw Failure(f.Name + " " + w[1] + " " + w[2] +
+                                      " is covered by the window " + g->Name);
+            clickAt(f, p, 2);
         } else if (cmd == "menu" || cmd == "popup") {
             auto names = words(rest);
             if (names.empty()) throw Failure("no menu path");
