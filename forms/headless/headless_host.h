@@ -35,7 +35,6 @@ class HeadlessHost : public Host {
 
     // Lets `ms` of virtual time pass; loops fire the timers due meanwhile.
     void advance(std::int64_t ms) { advanceTo_ = clock_ + ms; }
-    bool advancing() const { return advanceTo_.has_value(); }
     void setDateTime(const DateTime& d);
     // The music playing now reaches its end.
     void endMusic() { musicEndsAt_ = clock_; }
