@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace desktop {
@@ -42,8 +43,8 @@ std::string Fonts::familyFor(const std::string& name) {
     return name;
 }
 
-int Fonts::pixelSize(int points, int scale) {
-    int px = (points * 96 * scale + 36) / 72;
+int Fonts::pixelSize(double points, int scale) {
+    int px = static_cast<int>(std::lround(points * 96.0 * scale / 72.0));
     return std::max(1, px);
 }
 

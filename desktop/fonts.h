@@ -44,7 +44,7 @@ class Fonts {
     // The fontconfig family that stands in for a font name of the forms.
     static std::string familyFor(const std::string& name);
     // Pixels of a point size at a scale: points × 96 / 72 × scale.
-    static int pixelSize(int points, int scale);
+    static int pixelSize(double points, int scale);
     // The font files fontconfig offers for a family, best first.
     std::vector<std::pair<std::string, int>> candidates(const std::string& family);
 

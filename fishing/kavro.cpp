@@ -222,29 +222,4 @@ void kavro::ShowFightView() {
         p->Top = ParkedTop;
 }
 
-// Shows the cooler modally and lets it go once closed; there is no cooler form yet.
-void kavro::ShowCooler() {}
-
-// --- The player's controls and the timers of the cast cycle ----------------------------
-
-void kavro::Picture11_Click() {}
-void kavro::Picture1_Click() {}
-void kavro::Command5_Click() {}
-void kavro::Image4_Click() {}
-void kavro::Image5_Click() {}
-void kavro::Image3_Click() {}
-void kavro::Image1_Click() {}
-
-void kavro::Timer1_Timer() {}
-void kavro::Timer2_Timer() {}
-void kavro::Timer3_Timer() {}
-void kavro::Timer4_Timer() {}
-void kavro::Timer5_Timer() {}
-void kavro::Timer6_Timer() {}
-void kavro::Timer7_Timer() {}
-void kavro::Timer8_Timer() {}
-
-void kavro::DrawRod() {}
-void kavro::LandFish() {}
-
 } // namespace horomoa

@@ -318,6 +318,8 @@ class kavro : public FormBase {
 
     // The player's controls.
     void Picture11_Click();
+    // Asks for a bait through the chooser, or casts with the one chosen.
+    void ChooseBait();
     void Picture1_Click();
     void Command5_Click();
     void Image4_Click();
@@ -347,6 +349,8 @@ class kavro : public FormBase {
 
     // The rod and the line, laid out for the stage.
     void DrawRod();
+    // Draws the fish that bites from the place's table and the bait.
+    void SelectFish();
     // Books a landed fish, in two halves around the answer on the catch display.
     void LandFish();
 

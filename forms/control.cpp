@@ -131,8 +131,9 @@ std::string Label::property(std::string_view n) const {
     if (n == "ForeColor") return toText(ForeColor);
     if (n == "Alignment") return std::to_string(static_cast<int>(Alignment));
     if (n == "BackStyle") return std::to_string(static_cast<int>(BackStyle));
+    if (n == "BorderStyle") return std::to_string(static_cast<int>(BorderStyle));
     if (n == "FontBold") return boolText(Font.bold);
-    if (n == "FontSize") return std::to_string(Font.size);
+    if (n == "FontSize") return Value(Font.size).text();
     if (n == "FontName") return Font.name;
     return Control::property(n);
 }
@@ -240,7 +241,7 @@ std::string TextBox::property(std::string_view n) const {
     if (n == "Alignment") return std::to_string(static_cast<int>(Alignment));
     if (n == "BorderStyle") return std::to_string(static_cast<int>(BorderStyle));
     if (n == "FontName") return Font.name;
-    if (n == "FontSize") return std::to_string(Font.size);
+    if (n == "FontSize") return Value(Font.size).text();
     if (n == "FontBold") return boolText(Font.bold);
     return Control::property(n);
 }

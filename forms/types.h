@@ -63,7 +63,7 @@ std::string toText(Color c);
 
 struct Font {
     std::string name = "ＭＳ Ｐゴシック";
-    int size = 9; // points
+    double size = 9; // points, as designed (8.25, 13.5, 20.25 are common)
     bool bold = false;
     bool underline = false;
     friend bool operator==(const Font&, const Font&) = default;

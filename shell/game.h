@@ -12,6 +12,11 @@ class kavroMDI;
 class kavrov;
 class kavro;
 class Form1;
+class KAVROESA;
+class KAVROTSUTTA;
+class Form2;
+class KAVROOPENFILE;
+class Form3;
 
 class Game : public forms::ScriptProgram {
   public:
@@ -26,6 +31,11 @@ class Game : public forms::ScriptProgram {
     forms::FormRef<horomoa::kavrov> kavrov;
     forms::FormRef<horomoa::kavro> kavro;
     forms::FormRef<horomoa::Form1> Form1;
+    forms::FormRef<horomoa::KAVROESA> KAVROESA;
+    forms::FormRef<horomoa::KAVROTSUTTA> KAVROTSUTTA;
+    forms::FormRef<horomoa::Form2> Form2;
+    forms::FormRef<horomoa::KAVROOPENFILE> KAVROOPENFILE;
+    forms::FormRef<horomoa::Form3> Form3;
 
     // The tackle-away warning that the fishing controls show once the outing is evaluated.
     void MsgPutAwayTackle();

@@ -1,0 +1,10 @@
+// The companions' remarks.
+#include "fishing/kavro.h"
+
+#include "shell/game.h"
+
+namespace horomoa {
+
+void kavro::Timer4_Timer() {}
+
+} // namespace horomoa
