@@ -360,5 +360,11 @@ class Timer : public Control {
 
 // UTF-8 helpers shared by the text box and the hosts.
 std::vector<std::string> splitUtf8(std::string_view s);
+// The length of the well-formed UTF-8 character at s[i], or 0 (overlong forms,
+// surrogates and code points past U+10FFFF are not well formed).
+std::size_t utf8CharAt(std::string_view s, std::size_t i);
+bool validUtf8(std::string_view s);
+// The text with every byte that is no part of a character as U+FFFD.
+std::string replaceInvalidUtf8(std::string_view s);
 
 } // namespace forms
