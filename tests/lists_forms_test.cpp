@@ -207,3 +207,52 @@ TEST_F(ListsTest, ClicksPickRowsAndDoubleClicksOpenFolders) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ListRules, PatternsMatchWithoutCaseAndSortIgnoresCase) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"TARO.kx3", "*.KX3", true},    {"taro.KX3", "*.kx3", true},
+        {"TARO.KX3x", "*.KX3", false},  {"KX3", "*.KX3", false},
+        {"abc", "a?c", true},           {"ac", "a?c", false},
+        {"x.TXT", "*.bmp;*.txt", true}, {"x.png", "*.bmp; *.txt", false},
+        {"noext", "*.*", true},         {"a.b.KX3", "*.KX3", true},
+        {"aXbXc", "a*b*c", true},       {"aXbX", "a*b*c", false},
+        {"\xff.KX3", "*.kx3", true},    {"x", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+    std::vector<std::string> names = {"b", "A", "a", "B", "_", "\xff", "Z", "aa"};
+    std::sort(names.begin(), names.end(), caseFreeLess);
+    EXPECT_EQ(names, (std::vector<std::string>{"_", "A", "a", "aa", "B", "b", "Z", "\xff"}));
+}
+
+TEST_F(ListsTest, RefreshKeepsTheSelectedFileWhileItExists) {
+    h.host.push([&] {
+        FileListBox& f = files().File1;
+        f.ListIndex = 1;
+        ASSERT_EQ(f.FileName(), "b.KX3");
+        players.file("a0.KX3");
+        f.Refresh();
+        EXPECT_EQ(f.FileName(), "b.KX3");
+        EXPECT_EQ(f.ListIndex, 2);
+        fs::remove(players / "b.KX3");
+        f.Refresh();
+        EXPECT_EQ(f.ListIndex, -1);
+        EXPECT_EQ(f.ListCount(), 4);
+        // At the root the open folder has no parent.
+        DirListBox& d = files().Dir1;
+        d.Path = "/";
+        EXPECT_EQ(d.List(-1), "/");
+        EXPECT_EQ(d.List(-2), "");
+        EXPECT_EQ(d.rowOfIndex(-1), 0);
+    });
+    run("");
+}
+
+} // namespace
