@@ -421,7 +421,10 @@ void Script::perform(const std::string& raw, int lineNo) {
     } else if (cmd == "advance") {
         long long ms = whole(rest);
         if (ms < 0) throw Failure("time does not go back");
-        if (ms > INT64_MAX - host_.now()) throw Failure("virtual time would overflow");
+        // Far enough for any script, and far from where clocks and dates overflow.
+        constexpr long long end = 10'000'000'000'000LL; // about 317 years
+        if (ms > end - host_.now())
+            throw Failure("virtual time would pass its end (" + std::to_string(end) + " ms)");
         host_.advance(ms);
     } else if (cmd == "click" || cmd == "dblclick" || cmd == "select") {
         clickLine(cmd, rest);
