@@ -302,6 +302,8 @@ void Application::showForm(FormBase& f, bool modal) {
 }
 
 void Application::hideForm(FormBase& f) {
+    for (Control* c : f.controls())
+        c->dismiss();
     f.Visible = false;
     std::erase(zorder_, &f);
     reactivateAfter(f);
