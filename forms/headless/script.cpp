@@ -540,8 +540,8 @@ void Script::clickLine(const std::string& cmd, const std::string& rest) {
         return;
     }
     Control& c = control(target);
-    // On a list, the rest of the line is always an item.
-    if (isList(c)) {
+    // On a list, the rest of the line is always an item; with none, a click at its middle.
+    if (isList(c) && (!tail.empty() || cmd == "select")) {
         pick(static_cast<ListBase&>(c), tail, cmd == "dblclick");
         return;
     }
