@@ -885,6 +885,13 @@ void SdlHost::mouseMotion(Application& app, const SDL_MouseMotionEvent& e) {
             capture_.startPos.y + (p.y - capture_.start.y) * forms::TwipsPerPixel / scale_;
         dirty_ = true;
         return;
+    case Capture::None:
+        // An open drive list marks the row under the mouse.
+        if (w && w->shows == Window::Shows::Form && w->form && !app.blocked(w->form)) {
+            WindowHit h = hitWindow(app, *w->form, scale_, p);
+            if (h.part == WindowHit::Client && app.mouseMove(*h.form, h.at)) dirty_ = true;
+        }
+        return;
     default:
         return;
     }

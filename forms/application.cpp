@@ -468,6 +468,14 @@ void Application::mouseWheel(FormBase& form, Point p, int notches) {
     host_.invalidate();
 }
 
+bool Application::mouseMove(FormBase& form, Point p) {
+    if (blocked(&form)) return false;
+    Control* c = under(form, p);
+    if (!c) return false;
+    Point o = form.absoluteOrigin(*c);
+    return c->hover({p.x - o.x, p.y - o.y});
+}
+
 Control* Application::under(FormBase& form, Point p) const {
     for (Control* c : form.controls()) {
         if (!c->Visible) continue;

@@ -142,6 +142,8 @@ class Application {
     void mouseUp(FormBase& form, Point p, int button, int shift = 0);
     void doubleClick(FormBase& form, Point p);
     void mouseWheel(FormBase& form, Point p, int notches); // notches down are positive
+    // The mouse moved with no button down; true when what it is over changed its look.
+    bool mouseMove(FormBase& form, Point p);
     void keyDown(Key k);
     void textInput(const std::string& utf8);
     // Opening a menu runs its Click (a top-level menu or a submenu); choosing runs an item's Click.

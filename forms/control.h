@@ -111,6 +111,11 @@ class Control {
         return false;
     }
     virtual void wheel(int notches) { (void)notches; }
+    // The mouse is over it with no button down; true when that changes its look.
+    virtual bool hover(Point local) {
+        (void)local;
+        return false;
+    }
     // A point outside its rectangle that it takes all the same (a dropped-down list).
     virtual bool holds(Point local) const {
         (void)local;

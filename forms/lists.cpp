@@ -674,6 +674,13 @@ void DriveListBox::rowClicked(int row) {
     choose(row);
 }
 
+bool DriveListBox::hover(Point local) {
+    int row = dropped_ ? rowAt(local) : -1;
+    if (row < 0 || row == hot_) return false;
+    hot_ = row;
+    return true;
+}
+
 void DriveListBox::wheel(int notches) {
     if (dropped_) ListBase::wheel(notches);
 }

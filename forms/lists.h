@@ -257,6 +257,7 @@ class DriveListBox : public ListBase {
     int selectedRow() const override { return dropped_ ? hot_ : index_; }
     void click(Point local) override;
     void wheel(int notches) override;
+    bool hover(Point local) override;
     bool key(Key k) override;
     std::string property(std::string_view name) const override;
     bool setProperty(std::string_view name, const Value& v) override;

@@ -170,7 +170,10 @@ TEST_F(ListScreen, TheDriveListDropsDownOverTheForm) {
     EXPECT_EQ(hex(at(open.get(), 12, 110 + 21 + 1 + rh / 2)), hex(highlight));
     EXPECT_EQ(hex(at(open.get(), 12, 110 + 21 + 1 + rh + rh / 2)), hex(white));
     EXPECT_EQ(hex(at(open.get(), 10, 110 + 21 + 1 + rh)), hex(rgb(0, 0, 0))) << "its frame";
-    // A press on a row chooses it and closes the list.
+    // The mouse marks the row it is over; a press on a row chooses it and closes the list.
+    Point over = dr.rowPoint(2);
+    EXPECT_TRUE(app.mouseMove(*board, {dr.Left + over.x, dr.Top + over.y}));
+    EXPECT_EQ(dr.hotRow(), 2);
     Point row = dr.rowPoint(1);
     app.mouseDown(*board, {dr.Left + row.x, dr.Top + row.y}, 1);
     app.mouseUp(*board, {dr.Left + row.x, dr.Top + row.y}, 1);
