@@ -67,16 +67,21 @@ std::vector<std::string> readEntries(const std::string& folder, bool folders) {
     if (!d) throw FileError("cannot read the folder " + folder + ": " + std::strerror(errno));
     std::vector<std::string> out;
     int fd = dirfd(d);
-    errno = 0;
-    while (dirent* e = readdir(d)) {
+    int err = 0;
+    for (;;) {
+        // Only readdir's own errno tells a failed read from the end.
+        errno = 0;
+        dirent* e = readdir(d);
+        if (!e) {
+            err = errno;
+            break;
+        }
         if (e->d_name[0] == '.') continue;
         struct stat st {};
-        // Links count as what they point at.
+        // Links count as what they point at; a dangling one is nothing.
         if (fstatat(fd, e->d_name, &st, 0) != 0) continue;
         if (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) out.emplace_back(e->d_name);
-        errno = 0;
     }
-    int err = errno;
     closedir(d);
     if (err != 0) throw FileError("cannot read the folder " + folder + ": " + std::strerror(err));
     std::sort(out.begin(), out.end(), caseFreeLess);
@@ -130,10 +135,12 @@ std::optional<int> movedBy(Key k, int from, int first, int last) {
     }
 }
 
-// The first place a list opens on: the player folder, else the root.
+// Where a list opens: the first place (the player folder) at its current
+// folder, else at its root, else the root of everything; never the working folder.
 std::string startFolder(const Application& app) {
-    for (const Place& p : app.Places()) {
-        for (const std::string& f : {app.CurrentFolder(p), p.folder}) {
+    auto places = app.Places();
+    if (!places.empty()) {
+        for (const std::string& f : {app.CurrentFolder(places.front()), places.front().folder}) {
             try {
                 return resolveFolder(app, f, "/");
             } catch (const FileError&) {

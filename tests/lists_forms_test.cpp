@@ -61,8 +61,11 @@ struct ListsTest : ::testing::Test {
         h.script.loadText("menu FILEMENU SUB LISTS\n");
     }
     // The file dialog of the fixture is open for the steps a test pushes; then these lines.
+    // A step that throws fails a line; no line may fail.
     std::string run(const std::string& lines) {
-        return h.run(p.ParentForm, lines + "click Files.Command1\n");
+        std::string out = h.run(p.ParentForm, lines + "click Files.Command1\n");
+        EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+        return out;
     }
     fixture::Files& files() { return *p.FilesForm; }
     void clickAt(Control& c, Point local, bool twice = false) {
@@ -245,6 +248,11 @@ TEST_F(ListsTest, RefreshKeepsTheSelectedFileWhileItExists) {
         f.Refresh();
         EXPECT_EQ(f.ListIndex, -1);
         EXPECT_EQ(f.ListCount(), 4);
+        // A folder whose one entry is a dangling link lists nothing, and reads fine.
+        players.folder("links");
+        fs::create_symlink(players / "nowhere", players / "links/dead.KX3");
+        f.Path = players / "links";
+        EXPECT_EQ(f.ListCount(), 0);
         // At the root the open folder has no parent.
         DirListBox& d = files().Dir1;
         d.Path = "/";
