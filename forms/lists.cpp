@@ -154,7 +154,8 @@ std::string startFolder(const Application& app) {
 } // namespace
 
 int ListMetrics::rowHeight(const Font& f) {
-    return (static_cast<int>(std::lround(f.size * 4.0 / 3.0)) + 1) * TwipsPerPixel;
+    long px = std::lround(std::clamp(f.size, 1.0, 200.0) * 4.0 / 3.0) + 1;
+    return static_cast<int>(px) * TwipsPerPixel;
 }
 
 ScrollBarLayout scrollBarLayout(Rect bar, int rows, int visible, int top) {
@@ -305,7 +306,7 @@ void ListBase::doubleClick(Point local) {
 }
 
 void ListBase::wheel(int notches) {
-    scrollTo(top_ + 3 * notches);
+    scrollTo(top_ + 3 * std::clamp(notches, -1000, 1000));
 }
 
 std::string ListBase::property(std::string_view n) const {
@@ -317,10 +318,6 @@ std::string ListBase::property(std::string_view n) const {
     if (n == "FontName") return Font.name;
     if (n == "FontBold") return Font.bold ? "True" : "False";
     return Control::property(n);
-}
-
-bool ListBase::setProperty(std::string_view n, const Value& v) {
-    return Control::setProperty(n, v);
 }
 
 // --- FileListBox -----------------------------------------------------------------------------
@@ -436,7 +433,7 @@ bool FileListBox::setProperty(std::string_view n, const Value& v) {
     else if (n == "TopIndex")
         scrollTo(static_cast<int>(v.whole()));
     else
-        return ListBase::setProperty(n, v);
+        return Control::setProperty(n, v);
     return true;
 }
 
@@ -559,7 +556,7 @@ bool DirListBox::setProperty(std::string_view n, const Value& v) {
     else if (n == "TopIndex")
         scrollTo(static_cast<int>(v.whole()));
     else
-        return ListBase::setProperty(n, v);
+        return Control::setProperty(n, v);
     return true;
 }
 
@@ -726,7 +723,7 @@ bool DriveListBox::setProperty(std::string_view n, const Value& v) {
     else if (n == "ListIndex")
         ListIndex = v;
     else
-        return ListBase::setProperty(n, v);
+        return Control::setProperty(n, v);
     return true;
 }
 

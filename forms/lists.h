@@ -133,7 +133,6 @@ class ListBase : public Control {
     void wheel(int notches) override;
 
     std::string property(std::string_view name) const override;
-    bool setProperty(std::string_view name, const Value& v) override;
 
   protected:
     // A row was clicked, or chosen by a key.
