@@ -119,6 +119,13 @@ bool parseIndex(std::string_view n, std::string_view word, int& index) {
     return true;
 }
 
+// A list index or row written by a script; out of range is an error, not a wrap.
+int indexFrom(const Value& v) {
+    long long i = v.whole();
+    if (i < INT_MIN || i > INT_MAX) throw std::out_of_range("list index out of range");
+    return static_cast<int>(i);
+}
+
 // Where a caret key moves a selection within first .. last; nothing for other keys.
 std::optional<int> movedBy(Key k, int from, int first, int last) {
     switch (k) {
@@ -152,6 +159,10 @@ std::string startFolder(const Application& app) {
 }
 
 } // namespace
+
+LiveInt& LiveInt::operator=(const Value& v) {
+    return *this = indexFrom(v);
+}
 
 int ListMetrics::rowHeight(const Font& f) {
     long px = std::lround(std::clamp(f.size, 1.0, 200.0) * 4.0 / 3.0) + 1;
@@ -429,9 +440,9 @@ bool FileListBox::setProperty(std::string_view n, const Value& v) {
     else if (n == "Pattern")
         setPattern(v.text());
     else if (n == "ListIndex")
-        select(static_cast<int>(v.whole()));
+        select(indexFrom(v));
     else if (n == "TopIndex")
-        scrollTo(static_cast<int>(v.whole()));
+        scrollTo(indexFrom(v));
     else
         return Control::setProperty(n, v);
     return true;
@@ -554,7 +565,7 @@ bool DirListBox::setProperty(std::string_view n, const Value& v) {
     else if (n == "ListIndex")
         ListIndex = v;
     else if (n == "TopIndex")
-        scrollTo(static_cast<int>(v.whole()));
+        scrollTo(indexFrom(v));
     else
         return Control::setProperty(n, v);
     return true;

@@ -50,7 +50,7 @@ class LiveInt {
         set_(v);
         return *this;
     }
-    LiveInt& operator=(const Value& v) { return *this = static_cast<int>(v.whole()); }
+    LiveInt& operator=(const Value& v);
     int get() const { return get_(); }
     operator int() const { return get_(); }
 
