@@ -621,7 +621,7 @@ void DriveListBox::dropDown() {
     index_ = -1;
     for (int i = 0; i < ListCount(); ++i)
         if (item(i) == keep) index_ = i;
-    if (index_ < 0) {
+    if (index_ < 0 && !keep.empty()) {
         // The chosen medium went away; it stays shown until another is chosen.
         Place gone{keep, ""};
         auto at = keep.rfind(" (");
@@ -630,6 +630,7 @@ void DriveListBox::dropDown() {
         places_.push_back(gone);
         index_ = ListCount() - 1;
     }
+    if (index_ < 0 && ListCount() > 0) index_ = 0;
     dropped_ = true;
     hot_ = index_;
     scrollTo(0);
