@@ -165,6 +165,14 @@ TEST_F(ListsTest, PlacesComeFromTheHostEachWithItsCurrentFolder) {
         EXPECT_EQ(files().Dir1.Path.str(), players / "beta");
         EXPECT_THROW(dr.Drive = "nowhere", FileError);
         EXPECT_EQ(dr.ListIndex, 0);
+        // A medium that goes away while chosen stays shown until another is chosen.
+        dr.ListIndex = 1;
+        h.host.media.erase(h.host.media.begin());
+        dr.dropDown();
+        EXPECT_EQ(dr.Drive.str(), "USB (" + medium.path + ")");
+        EXPECT_EQ(dr.List(dr.ListCount() - 1), dr.Drive.str());
+        EXPECT_EQ(dr.List(1), "CD (" + players / "no-medium" + ")");
+        dr.closeUp();
     });
     run("");
 }
