@@ -165,8 +165,14 @@ class TextBox : public Control {
     int SelStart = 0, SelLength = 0;
 
     std::function<void()> Change;
+    // Puts a stand-in in place of a typed character (one UTF-8 sequence)
+    // before it is judged.
+    std::function<std::string(std::string_view ch)> Substitute;
     // Asked for each typed character (one UTF-8 sequence); false keeps it out.
     std::function<bool(std::string_view ch)> Accepts;
+    // Asked with the whole text the box would hold with one more typed
+    // character; false keeps that character out.
+    std::function<bool(std::string_view text)> AcceptsText;
 
     // Typing and editing keys, as the player's keyboard gives them.
     void typeText(std::string_view utf8);
@@ -179,6 +185,8 @@ class TextBox : public Control {
     bool setProperty(std::string_view name, const Value& v) override;
 
   private:
+    // The text with the selection replaced by `utf8`.
+    std::string withSelection(std::string_view utf8) const;
     void replaceSelection(std::string_view utf8);
 };
 
