@@ -16,6 +16,7 @@ namespace forms {
 
 class FormBase;
 class PictureBox;
+enum class Key;
 
 // A text property: whatever is written to it is kept as its text.
 class TextProperty : public Value {
@@ -93,6 +94,30 @@ class Control {
     // Keyboard focus, for controls that can hold it.
     void SetFocus();
     bool canFocus() const;
+
+    // The mouse and keys as the runtime hands them on, points in the
+    // control's own twips. Lists pick rows, scroll and open folders here.
+    virtual void press(Point local) { (void)local; }
+    virtual void click(Point local) {
+        (void)local;
+        if (Click) Click();
+    }
+    virtual void doubleClick(Point local) {
+        (void)local;
+        if (DblClick) DblClick();
+    }
+    virtual bool key(Key k) {
+        (void)k;
+        return false;
+    }
+    virtual void wheel(int notches) { (void)notches; }
+    // A point outside its rectangle that it takes all the same (a dropped-down list).
+    virtual bool holds(Point local) const {
+        (void)local;
+        return false;
+    }
+    // Closes what it opened over other controls, when the mouse goes elsewhere.
+    virtual void dismiss() {}
 
     // Properties by name, for scripts and tests: the value as text.
     virtual std::string property(std::string_view name) const;

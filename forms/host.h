@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "forms/places.h"
 #include "forms/types.h"
 
 namespace forms {
@@ -56,6 +58,9 @@ class Host {
     virtual void setClipboardText(const std::string& text) = 0;
     // Opens a help file at its contents page.
     virtual void showHelp(const std::string& path) = 0;
+
+    // The places the drive list offers, the player folder first.
+    virtual std::vector<Place> places() { return {{"ﾙｰﾄ", "/"}}; }
 };
 
 } // namespace forms

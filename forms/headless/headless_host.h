@@ -68,6 +68,12 @@ class HeadlessHost : public Host {
     void setClipboardText(const std::string& text) override { records.clipboard.push_back(text); }
     void showHelp(const std::string& path) override { records.help.push_back(path); }
 
+    // The player folder (no player place while empty) and media added by scripts;
+    // the root comes last.
+    std::string playerFolder;
+    std::vector<Place> media;
+    std::vector<Place> places() override;
+
   private:
     std::int64_t clock_ = 0;
     std::optional<std::int64_t> advanceTo_;
