@@ -57,7 +57,11 @@ void Application::runLoop(const std::function<bool()>& done) {
     try {
         while (!done()) {
             host_.pump(*this, nextTimerDue());
-            fireDueTimers();
+            try {
+                fireDueTimers();
+            } catch (const std::exception& e) {
+                if (!host_.handlerFailed(e)) throw;
+            }
         }
     } catch (...) {
         --loopDepth_;

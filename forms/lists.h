@@ -121,6 +121,11 @@ class ListBase : public Control {
     int rowAt(Point local) const;
     // The middle of a row's text, where a player would click it (the row in view).
     Point rowPoint(int row) const;
+    // List(i) for i from firstIndex() up to endIndex(), and the row it is drawn in.
+    virtual int firstIndex() const { return 0; }
+    int endIndex() const { return firstIndex() + rowCount(); }
+    int rowOfIndex(int index) const { return index - firstIndex(); }
+    std::string itemText(int index) const { return item(index); }
 
     void press(Point local) override;
     void click(Point local) override;
@@ -202,6 +207,7 @@ class DirListBox : public ListBase {
     std::string rowText(int row) const override;
     int rowIndent(int row) const override;
     int selectedRow() const override { return index_ + ancestors(); }
+    int firstIndex() const override { return -ancestors(); }
     bool key(Key k) override;
     std::string property(std::string_view name) const override;
     bool setProperty(std::string_view name, const Value& v) override;
