@@ -64,45 +64,14 @@ struct FileDialog {
         });
         r.script("expect front KAVROOPENFILE\n");
     }
-    void clickAt(forms::Control& c, forms::Point local, bool twice = false) {
-        forms::FormBase& f = c.form();
-        forms::Point o = f.absoluteOrigin(c);
-        forms::Point p{o.x + local.x, o.y + local.y};
-        r.h.app.mouseDown(f, p, 1);
-        r.h.app.mouseUp(f, p, 1);
-        if (twice) r.h.app.doubleClick(f, p);
-    }
-    // Clicks a file of the list by its name, scrolled into view first.
+    // Clicks a file of the list by its name (twice: a double-click).
     void clickFile(const std::string& name, bool twice = false) {
-        r.step([this, name, twice] {
-            forms::FileListBox& list = d().File1;
-            int row = -1;
-            for (int i = 0; i < list.ListCount(); ++i)
-                if (list.List(i) == name) row = i;
-            ASSERT_GE(row, 0) << name << " is not listed";
-            list.scrollIntoView(row);
-            clickAt(list, list.rowPoint(row), twice);
-        });
+        r.script(std::string(twice ? "dblclick" : "select") + " KAVROOPENFILE.File1 " + name +
+                 "\n");
     }
-    // Opens a folder of the folder list (List(index)) with a double-click.
-    void openFolder(int index) {
-        r.step([this, index] {
-            forms::DirListBox& list = d().Dir1;
-            int row = index + (list.rowCount() - list.ListCount());
-            list.scrollIntoView(row);
-            clickAt(list, list.rowPoint(row), true);
-        });
-    }
-    // Clicks into the name box, clears it and types a name.
+    // Clicks into the name box, selects all of it and types a name.
     void typeName(const std::string& name) {
-        r.step([this, name] {
-            forms::TextBox& t = d().Text1;
-            clickAt(t, {t.Width / 2, t.Height / 2});
-            r.h.app.keyDown(forms::Key::End);
-            for (int n = t.length(); n > 0; --n)
-                r.h.app.keyDown(forms::Key::Backspace);
-            r.h.app.textInput(name);
-        });
+        r.script("replace KAVROOPENFILE.Text1 " + name + "\n");
     }
 };
 
@@ -301,7 +270,7 @@ TEST_F(DialogTest, TheSaveWritesTheNamedFileWithTheExtensionRule) {
         t.openToSave();
         t.r.script("expect KAVROOPENFILE.Command1.Caption = 書き込む\n");
         t.typeName(c.typed);
-        t.r.step([&] { EXPECT_EQ(t.r.h.app.focused(), &t.d().Text1); });
+        t.r.script("expect focus KAVROOPENFILE.Text1\n");
         t.r.script("click KAVROOPENFILE.Command1\n"
                    "expect visible kavroMDI\n"
                    "expect state.HighScore = 150\n"
@@ -471,19 +440,13 @@ TEST_F(DialogTest, AFailedWriteLeavesTheOldFileAndTheDialogOpen) {
 
 TEST_F(DialogTest, TheNameBoxSendsTheFocusToTheListOnlyWhenLoading) {
     openToLoad();
-    r.step([&] {
-        forms::TextBox& t = d().Text1;
-        clickAt(t, {t.Width / 2, t.Height / 2});
-    });
-    r.step([&] { EXPECT_EQ(r.h.app.focused(), &d().File1); });
-    r.script("click KAVROOPENFILE.Command2\n");
+    r.script("click KAVROOPENFILE.Text1\n"
+             "expect focus KAVROOPENFILE.File1\n"
+             "click KAVROOPENFILE.Command2\n");
     openToSave();
-    r.step([&] {
-        forms::TextBox& t = d().Text1;
-        clickAt(t, {t.Width / 2, t.Height / 2});
-    });
-    r.step([&] { EXPECT_EQ(r.h.app.focused(), &d().Text1); });
-    r.script("click KAVROOPENFILE.Command2\n");
+    r.script("click KAVROOPENFILE.Text1\n"
+             "expect focus KAVROOPENFILE.Text1\n"
+             "click KAVROOPENFILE.Command2\n");
     r.go();
 }
 
@@ -493,7 +456,7 @@ TEST_F(DialogTest, TheFileListFollowsAFolderOpenedInTheFolderList) {
     writeFile(at("TOP.KX3"), playerFile("上", 1, 1, 60));
     openToLoad();
     r.script("expect KAVROOPENFILE.File1.List(0) = TOP.KX3\n");
-    openFolder(0);
+    r.script("dblclick KAVROOPENFILE.Dir1 #0\n");
     r.script("expect KAVROOPENFILE.Dir1.Path = " + at("sub") +
              "\n"
              "expect KAVROOPENFILE.File1.Path = " +
@@ -516,10 +479,8 @@ TEST_F(DialogTest, TheFileListFollowsAFolderOpenedInTheFolderList) {
 TEST_F(DialogTest, APlaceThatCannotBeReadIsSaidOnceAndTheListsGoBackToThePlayers) {
     r.h.host.media.push_back({"CD", (players.path / "no-medium").string()});
     openToLoad();
-    r.step([&] {
-        d().Drive1.ListIndex = 1; // as a player chooses it from the dropped list
-    });
-    r.script("expect msgbox 記憶媒体ｾｯﾄﾐｽだと思う | えら～です！ | critical\nok\n"
+    r.script("select KAVROOPENFILE.Drive1 #1\n"
+             "expect msgbox 記憶媒体ｾｯﾄﾐｽだと思う | えら～です！ | critical\nok\n"
              "expect KAVROOPENFILE.Drive1.ListIndex = 0\n"
              "expect KAVROOPENFILE.Dir1.Path = " +
              players.path.string() +
@@ -544,6 +505,44 @@ TEST_F(DialogTest, AMissingPlayerFolderIsMadeAgain) {
              "click KAVROOPENFILE.Command2\n");
     r.go();
     EXPECT_TRUE(fs::is_directory(players.path));
+}
+
+// The whole road: an outing evaluated in the cooler, whose score panel opens
+// the dialog to save.
+TEST_F(DialogTest, AnEvaluatedOutingIsSavedFromTheScorePanel) {
+    r.script("set state.PlayerName = 太郎\n"
+             "set state.TotalScore = 1000\n"
+             "set state.Experience = 50\n"
+             "menu GAME kavro_LOAD TS1\n");
+    r.step([&] {
+        for (int i = 0; i < 5; ++i) {
+            r.s.CatchNames(i) = "ｸﾛﾀﾞｲ";
+            r.s.CatchSizes(i) = 40 + i;
+        }
+        r.s.Score = 135;
+        r.s.HighScore = 120;
+        // As the fishing screen opens the cooler after a catch.
+        r.g.Form2.ShowModal();
+        r.g.Form2.Unload();
+    });
+    r.script("click Form2.Command1\n"
+             "expect Form2.Caption = 評価\n"
+             "click Form2.Command2\n"
+             "expect modal KAVROOPENFILE\n"
+             "expect KAVROOPENFILE.Command1.Caption = 書き込む\n"
+             "expect KAVROOPENFILE.Label2.Caption = 1135\n"
+             "expect KAVROOPENFILE.Label8.Caption = 135\n"
+             "replace KAVROOPENFILE.Text1 TARO\n"
+             "click KAVROOPENFILE.Command1\n"
+             "expect unloaded Form2\n"
+             "expect state.Score = 0\n"
+             "expect state.HighScore = 135\n"
+             "expect state.TackleAway = 1\n"
+             "expect file TARO.KX3 at 0 = 91 BE 98 59 20*12 6F 04\n"
+             "expect file TARO.KX3 at 20 = 87 00\n"
+             "expect file TARO.KX3 size = 366\n"
+             "expect files = TARO.KX3\n");
+    r.go();
 }
 
 TEST_F(DialogTest, TheMainWindowTakesTheDialogWithIt) {
