@@ -13,10 +13,12 @@ namespace {
 
 // The one box for a load or save that did not go through: six lines, joined
 // by a carriage return alone.
-const std::string FileFailure = std::string("読み込みまたは書き込みが出来ません!") + "\r" + "\r" +
-                                " ファイル名が指定されていない" + "\r" +
-                                " 指定したドライブにアクセスできない" + "\r" + "\r" +
-                                "               等が原因と思われます。";
+constexpr const char* FileFailure = "読み込みまたは書き込みが出来ません!\r"
+                                    "\r"
+                                    " ファイル名が指定されていない\r"
+                                    " 指定したドライブにアクセスできない\r"
+                                    "\r"
+                                    "               等が原因と思われます。";
 constexpr const char* DriveFailure = "記憶媒体ｾｯﾄﾐｽだと思う";
 constexpr const char* DriveFailureTitle = "えら～です！";
 
