@@ -190,6 +190,9 @@ class Application {
     std::vector<std::unique_ptr<FormBase>> graveyard_;
 
     std::vector<Timer*> timers_;
+    // The timers whose handlers are on the stack, innermost last; nullptr
+    // once such a timer has been destroyed.
+    std::vector<Timer*> firing_;
     std::uint64_t timerOrder_ = 0;
 
     std::mt19937_64 rng_{20261221};

@@ -146,7 +146,7 @@ TEST(Cast, TheBaitingShowsTheTwoPicturesInTurnThenTheRigGoesIn) {
         {120, ParkedTop, ParkedTop, 3, false}, // 750
         {120, 0, ParkedTop, 4, false},         // 1000
         {120, ParkedTop, ParkedTop, 5, false}, // 1250
-        {ParkedTop, 0, 120, 6, true}, // 1500: the second picture leaves with the first
+        {ParkedTop, 0, 120, 6, true},          // 1500: the second picture leaves with the first
     };
     CastPlay p;
     std::vector<Step> seen;
@@ -170,10 +170,9 @@ TEST(Cast, TheBaitingShowsTheTwoPicturesInTurnThenTheRigGoesIn) {
     ASSERT_EQ(seen.size(), std::size(want));
     for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(i + 1);
-        EXPECT_EQ((std::array{seen[i].picture8, seen[i].picture9, seen[i].picture17,
-                              seen[i].castStep}),
-                  (std::array{want[i].picture8, want[i].picture9, want[i].picture17,
-                              want[i].castStep}));
+        EXPECT_EQ(
+            (std::array{seen[i].picture8, seen[i].picture9, seen[i].picture17, seen[i].castStep}),
+            (std::array{want[i].picture8, want[i].picture9, want[i].picture17, want[i].castStep}));
         EXPECT_EQ(seen[i].sound, want[i].sound);
     }
     EXPECT_EQ(p.h.host.records.sounds.back(), p.h.app.file("S_TONYU.WAV"));

@@ -2,8 +2,8 @@
 // An outing for the cast-cycle suites: a player with every place open, the
 // companions quiet (their remarks would change the newest row and take
 // draws), and script steps for the cast, the sinking and the reel.
-#include <stdexcept>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
