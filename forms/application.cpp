@@ -295,7 +295,6 @@ void Application::unloadForm(FormSlot& s, bool runHandler) {
 // --- Timers ------------------------------------------------------------------------------
 
 void Application::timerSet(Timer& t) {
-    if (t.serial == 0) t.serial = ++timerSerial_;
     if (t.interval_ == 0) {
         std::erase(timers_, &t);
         return;

@@ -172,7 +172,6 @@ class Application {
     std::string programFolder_ = ".";
     bool ended_ = false;
     bool stopped_ = false;
-    std::uint64_t timerSerial_ = 0;
     std::map<const FormBase*, Control*> lastFocus_;
     int handlerDepth_ = 0;
     int loopDepth_ = 0;
