@@ -277,6 +277,12 @@ struct HookedPlay : CastPlay {
             s.PullStrength = pull;
             s.AnglerLevel = level;
             s.BaitName = "ｵｷｱﾐ";
+            // The fish the bite drew.
+            s.FishName = "ｱｲﾅﾒ";
+            s.FishSpan = 14;
+            s.FishMax = 27;
+            s.FishPoints = 2;
+            s.FishSize = pull > 0 ? pull - 10 : 20;
             k.Timer2.Interval = 0;
             k.Picture16.Top = 120;
             if (pull > 0) k.Image3.Top = 550;
