@@ -2,6 +2,7 @@
 // The bait chooser: twelve baits, one button each. It holds nothing of its
 // own: a choice goes into the game state, and the fishing screen, shown
 // again, casts with it and then unloads the chooser.
+#include "fishing/baits.h"
 #include "forms/application.h"
 
 namespace horomoa {
@@ -26,18 +27,18 @@ class KAVROESA : public FormBase {
     }
 
     // The left column, then the right; the names skip 10 and 11.
-    CommandButton Command1{*this, "Command1", BaitButton(120, 120, 0, "ｱｵｲｿﾒ")};
-    CommandButton Command9{*this, "Command9", BaitButton(120, 600, 8, "ｲﾜｲｿﾒ")};
-    CommandButton Command3{*this, "Command3", BaitButton(120, 1080, 2, "ｴﾗｺ")};
-    CommandButton Command2{*this, "Command2", BaitButton(120, 1560, 1, "川ｴﾋﾞ")};
-    CommandButton Command7{*this, "Command7", BaitButton(120, 2040, 6, "ｵｷｱﾐ")};
-    CommandButton Command6{*this, "Command6", BaitButton(120, 2520, 5, "ｻﾅｷﾞ")};
-    CommandButton Command5{*this, "Command5", BaitButton(1680, 120, 4, "ﾌﾅﾑｼ")};
-    CommandButton Command4{*this, "Command4", BaitButton(1680, 600, 3, "ﾏｶﾞﾆ")};
-    CommandButton Command12{*this, "Command12", BaitButton(1680, 1080, 9, "ﾄﾞｼﾞｮｳ")};
-    CommandButton Command8{*this, "Command8", BaitButton(1680, 1560, 7, "ｲﾜｼ")};
-    CommandButton Command13{*this, "Command13", BaitButton(1680, 2040, 10, "ﾂﾌﾞ貝")};
-    CommandButton Command14{*this, "Command14", BaitButton(1680, 2520, 11, "ｻｻﾞｴ")};
+    CommandButton Command1{*this, "Command1", BaitButton(120, 120, 0, Bait::Aoisome)};
+    CommandButton Command9{*this, "Command9", BaitButton(120, 600, 8, Bait::Iwaisome)};
+    CommandButton Command3{*this, "Command3", BaitButton(120, 1080, 2, Bait::Erako)};
+    CommandButton Command2{*this, "Command2", BaitButton(120, 1560, 1, Bait::Kawaebi)};
+    CommandButton Command7{*this, "Command7", BaitButton(120, 2040, 6, Bait::Okiami)};
+    CommandButton Command6{*this, "Command6", BaitButton(120, 2520, 5, Bait::Sanagi)};
+    CommandButton Command5{*this, "Command5", BaitButton(1680, 120, 4, Bait::Funamushi)};
+    CommandButton Command4{*this, "Command4", BaitButton(1680, 600, 3, Bait::Magani)};
+    CommandButton Command12{*this, "Command12", BaitButton(1680, 1080, 9, Bait::Dojou)};
+    CommandButton Command8{*this, "Command8", BaitButton(1680, 1560, 7, Bait::Iwashi)};
+    CommandButton Command13{*this, "Command13", BaitButton(1680, 2040, 10, Bait::Tsubugai)};
+    CommandButton Command14{*this, "Command14", BaitButton(1680, 2520, 11, Bait::Sazae)};
 
     void Form_Load() override;
     void Form_Activate() override;

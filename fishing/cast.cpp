@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "fishing/baits.h"
 #include "shell/game.h"
 #include "shell/sound.h"
 
@@ -118,9 +119,9 @@ void kavro::Timer8_Timer() {
 void kavro::Timer1_Timer() {
     s.StrikeMiss = 0;
     const bool awayFromSea =
-        (s.BaitName == "ﾄﾞｼﾞｮｳ" || s.BaitName == "ｲﾜｼ") && s.SpotCode != Spot::Offshore;
-    const bool shellOnBreakwater =
-        (s.BaitName == "ﾏｶﾞﾆ" || s.BaitName == "ｻｻﾞｴ") && s.SpotCode == Spot::Breakwater1;
+        (s.BaitName == Bait::Dojou || s.BaitName == Bait::Iwashi) && s.SpotCode != Spot::Offshore;
+    const bool shellOnBreakwater = (s.BaitName == Bait::Magani || s.BaitName == Bait::Sazae) &&
+                                   s.SpotCode == Spot::Breakwater1;
     if (awayFromSea || shellOnBreakwater) s.BaitUnsuited = 1;
     Picture17.Top = ParkedTop;
     Panel.Post("仕掛けが底着しました。", Yellow);

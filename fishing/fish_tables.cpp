@@ -3,12 +3,19 @@
 #include <span>
 #include <stdexcept>
 
+#include "fishing/baits.h"
 #include "fishing/kavro.h"
 #include "shell/game.h"
 
 namespace horomoa {
 
 namespace {
+
+// The fish that the bait rules name.
+constexpr const char* Kurodai = "ｸﾛﾀﾞｲ";
+constexpr const char* Ishidai = "ｲｼﾀﾞｲ";
+constexpr const char* Same = "ｻﾒ";
+constexpr const char* Hirame = "ﾋﾗﾒ";
 
 // One row of a table: the rolls it covers, the place it is for (nullptr:
 // every place of the group), the fish and its sizes. A junk row has no
@@ -41,7 +48,7 @@ constexpr std::array BreakwaterTable{
     Junk(12, 12, nullptr, "ｳﾂﾎﾞ(外道)"),
     Junk(13, 13, nullptr, "ﾋﾄﾃﾞ(外道)"),
     Junk(14, 14, nullptr, "ｳﾐｳｼ(外道)"),
-    FishRow{15, 15, nullptr, "ｸﾛﾀﾞｲ", 25, 40, 10},
+    FishRow{15, 15, nullptr, Kurodai, 25, 40, 10},
     FishRow{16, 16, nullptr, "ｲｼﾓﾁ", 18, 40, 4},
     FishRow{17, 20, nullptr, "ﾒﾊﾞﾙ", 10, 20, 1},
 };
@@ -55,7 +62,7 @@ constexpr std::array RocksTable{
     FishRow{1, 2, nullptr, "ｱｲﾅﾒ", 15, 35, 2},
     FishRow{3, 3, nullptr, "ｶﾜﾊｷﾞ", 13, 30, 3},
     FishRow{4, 4, nullptr, "ｳﾏﾂﾞﾗﾊｷﾞ", 15, 36, 1},
-    FishRow{5, 5, nullptr, "ｲｼﾀﾞｲ", 30, 48, 9},
+    FishRow{5, 5, nullptr, Ishidai, 30, 48, 9},
     FishRow{6, 7, nullptr, "ﾒﾊﾞﾙ", 15, 30, 1},
     FishRow{8, 8, nullptr, "ｸﾛｿｲ", 15, 40, 3},
     FishRow{9, 9, nullptr, "ｳﾐﾀﾅｺﾞ", 12, 23, 3},
@@ -64,16 +71,16 @@ constexpr std::array RocksTable{
     Junk(12, 12, nullptr, "ｳﾂﾎﾞ(外道)"),
     Junk(13, 13, nullptr, "ﾋﾄﾃﾞ(外道)"),
     Junk(14, 14, nullptr, "ｳﾐｳｼ(外道)"),
-    FishRow{15, 15, nullptr, "ｸﾛﾀﾞｲ", 25, 60, 10},
+    FishRow{15, 15, nullptr, Kurodai, 25, 60, 10},
     FishRow{16, 16, nullptr, "ﾒｼﾞﾅ", 25, 50, 8},
     FishRow{17, 20, nullptr, "ﾒﾊﾞﾙ", 13, 28, 1},
 };
 
 constexpr std::array OffshoreTable{
     FishRow{1, 2, nullptr, "ｱｲﾅﾒ", 20, 55, 2},     FishRow{3, 3, nullptr, "ｶｻｺﾞ", 15, 45, 2},
-    FishRow{4, 4, nullptr, "ｳﾏﾂﾞﾗﾊｷﾞ", 18, 50, 1}, FishRow{5, 5, nullptr, "ｲｼﾀﾞｲ", 30, 70, 9},
+    FishRow{4, 4, nullptr, "ｳﾏﾂﾞﾗﾊｷﾞ", 18, 50, 1}, FishRow{5, 5, nullptr, Ishidai, 30, 70, 9},
     FishRow{6, 7, nullptr, "ｱｲﾅﾒ", 20, 55, 2},     FishRow{8, 8, nullptr, "ｸﾛｿｲ", 19, 50, 3},
-    FishRow{9, 9, nullptr, "ｻﾒ", 60, 120, 1},      FishRow{10, 10, nullptr, "ﾋﾗﾒ", 40, 100, 7},
+    FishRow{9, 9, nullptr, Same, 60, 120, 1},      FishRow{10, 10, nullptr, Hirame, 40, 100, 7},
     Junk(11, 11, nullptr, "ｳﾂﾎﾞ(外道)"),           Junk(12, 12, nullptr, "ﾋﾄﾃﾞ(外道)"),
     Junk(13, 13, nullptr, "ｳﾂﾎﾞ(外道)"),           Junk(14, 14, nullptr, "ﾋﾄﾃﾞ(外道)"),
     FishRow{15, 15, nullptr, "ｶｻｺﾞ", 15, 45, 2},   FishRow{16, 20, nullptr, "ﾒﾊﾞﾙ", 13, 33, 1},
@@ -94,23 +101,31 @@ struct BaitRule {
 };
 
 constexpr std::array BreakwaterRules{
-    BaitRule{Effect::StrikeMisses, Among::Is, {"ｻﾅｷﾞ"}, Among::IsNot, "ｸﾛﾀﾞｲ"},
+    BaitRule{Effect::StrikeMisses, Among::Is, {Bait::Sanagi}, Among::IsNot, Kurodai},
 };
 
 constexpr std::array RocksRules{
-    BaitRule{Effect::StrikeMisses, Among::Is, {"ｻﾅｷﾞ"}, Among::IsNot, "ｸﾛﾀﾞｲ"},
-    BaitRule{Effect::StrikeMisses, Among::Is, {"ﾏｶﾞﾆ"}, Among::IsNot, "ｲｼﾀﾞｲ"},
-    BaitRule{Effect::StrikeMisses, Among::Is, {"ｻｻﾞｴ"}, Among::IsNot, "ｲｼﾀﾞｲ"},
-    BaitRule{Effect::LetsGo, Among::IsNot, {"ﾏｶﾞﾆ", "ｻｻﾞｴ", "ﾂﾌﾞ貝"}, Among::Is, "ｲｼﾀﾞｲ"},
+    BaitRule{Effect::StrikeMisses, Among::Is, {Bait::Sanagi}, Among::IsNot, Kurodai},
+    BaitRule{Effect::StrikeMisses, Among::Is, {Bait::Magani}, Among::IsNot, Ishidai},
+    BaitRule{Effect::StrikeMisses, Among::Is, {Bait::Sazae}, Among::IsNot, Ishidai},
+    BaitRule{Effect::LetsGo,
+             Among::IsNot,
+             {Bait::Magani, Bait::Sazae, Bait::Tsubugai},
+             Among::Is,
+             Ishidai},
 };
 
 constexpr std::array OffshoreRules{
-    BaitRule{Effect::LetsGo, Among::IsNot, {"ｲﾜｼ"}, Among::Is, "ｻﾒ"},
-    BaitRule{Effect::LetsGo, Among::IsNot, {"ｲﾜｼ", "ﾄﾞｼﾞｮｳ"}, Among::Is, "ﾋﾗﾒ"},
-    BaitRule{Effect::StrikeMisses, Among::Is, {"ｻﾅｷﾞ"}, Among::Is, nullptr},
-    BaitRule{Effect::StrikeMisses, Among::Is, {"ﾏｶﾞﾆ"}, Among::IsNot, "ｲｼﾀﾞｲ"},
-    BaitRule{Effect::StrikeMisses, Among::Is, {"ｻｻﾞｴ"}, Among::IsNot, "ｲｼﾀﾞｲ"},
-    BaitRule{Effect::LetsGo, Among::IsNot, {"ﾏｶﾞﾆ", "ｻｻﾞｴ", "ﾂﾌﾞ貝"}, Among::Is, "ｲｼﾀﾞｲ"},
+    BaitRule{Effect::LetsGo, Among::IsNot, {Bait::Iwashi}, Among::Is, Same},
+    BaitRule{Effect::LetsGo, Among::IsNot, {Bait::Iwashi, Bait::Dojou}, Among::Is, Hirame},
+    BaitRule{Effect::StrikeMisses, Among::Is, {Bait::Sanagi}, Among::Is, nullptr},
+    BaitRule{Effect::StrikeMisses, Among::Is, {Bait::Magani}, Among::IsNot, Ishidai},
+    BaitRule{Effect::StrikeMisses, Among::Is, {Bait::Sazae}, Among::IsNot, Ishidai},
+    BaitRule{Effect::LetsGo,
+             Among::IsNot,
+             {Bait::Magani, Bait::Sazae, Bait::Tsubugai},
+             Among::Is,
+             Ishidai},
 };
 
 struct FishTable {
@@ -145,7 +160,7 @@ bool kavro::SelectFish() {
                             : offshore                  ? FishTable{OffshoreTable, OffshoreRules}
                                        : FishTable{BreakwaterTable, BreakwaterRules};
     // A live bait at sea draws only the big fish and the junk.
-    if (offshore && (s.BaitName == "ｲﾜｼ" || s.BaitName == "ﾄﾞｼﾞｮｳ"))
+    if (offshore && (s.BaitName == Bait::Iwashi || s.BaitName == Bait::Dojou))
         s.FishRoll = Value(8) + Value(1) + Value(app().draw(5));
 
     const FishRow& row = RowOf(table, s.FishRoll, s.SpotCode);
