@@ -168,6 +168,7 @@ void kavroMDI::kavroend_Click() {
     }
 
     g.kavro.Unload();
+    g.KAVROESA.Unload();
 }
 
 // Registration: the box sets the name and starts the new record on its OK.
