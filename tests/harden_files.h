@@ -1,0 +1,218 @@
+#pragma once
+// Damaged run-time files, as a player's disk may hold them: the kinds of
+// damage, a program folder to damage, and the RLE bitmaps that claim a huge
+// picture in a few bytes.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace harden {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+inline void put16(Bytes& b, std::uint32_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+inline void put32(Bytes& b, std::uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+// An 8-bit RLE bitmap of two colours with the given stream.
+inline Bytes rle8(std::int32_t width, std::int32_t height, const Bytes& stream) {
+    const std::uint32_t off = 14 + 40 + 2 * 4;
+    Bytes b{'B', 'M'};
+    put32(b, off + static_cast<std::uint32_t>(stream.size()));
+    put32(b, 0);
+    put32(b, off);
+    put32(b, 40);
+    put32(b, static_cast<std::uint32_t>(width));
+    put32(b, static_cast<std::uint32_t>(height));
+    put16(b, 1);
+    put16(b, 8);
+    put32(b, 1); // RLE8
+    put32(b, 0);
+    put32(b, 2835);
+    put32(b, 2835);
+    put32(b, 2);
+    put32(b, 0);
+    put32(b, 0x000000);
+    put32(b, 0xFFFFFF);
+    b.insert(b.end(), stream.begin(), stream.end());
+    return b;
+}
+
+// 151 bytes claiming 8192 × 8192: 44 empty rows, then a run cut off.
+inline Bytes rleBomb8192() {
+    Bytes s;
+    for (int i = 0; i < 44; ++i)
+        s.insert(s.end(), {0x00, 0x00});
+    s.push_back(0x10);
+    return rle8(8192, 8192, s);
+}
+
+// 1 KB claiming 16384 × 4096, and a valid stream: 480 empty rows, then the end.
+inline Bytes rleBomb16384() {
+    Bytes s;
+    for (int i = 0; i < 480; ++i)
+        s.insert(s.end(), {0x00, 0x00});
+    s.insert(s.end(), {0x00, 0x01});
+    return rle8(16384, 4096, s);
+}
+
+// At the largest size allowed, 4096 × 4096, with a stream that fails late:
+// refused without the 64 MB of its pixels ever being allocated.
+inline Bytes rleBomb4096() {
+    Bytes s;
+    for (int i = 0; i < 4000; ++i)
+        s.insert(s.end(), {0x00, 0x00});
+    s.insert(s.end(), {0xFF, 0x01});
+    s.push_back(0x00);
+    return rle8(4096, 4096, s);
+}
+
+// A plain 8-bit picture of side × side pixels in a gradient, for pictures
+// larger than a use wants (an icon of 3000 × 3000).
+inline Bytes plain8(int side) {
+    const std::uint32_t stride = (static_cast<std::uint32_t>(side) + 3) / 4 * 4;
+    const std::uint32_t off = 14 + 40 + 256 * 4;
+    Bytes b{'B', 'M'};
+    put32(b, off + stride * static_cast<std::uint32_t>(side));
+    put32(b, 0);
+    put32(b, off);
+    put32(b, 40);
+    put32(b, static_cast<std::uint32_t>(side));
+    put32(b, static_cast<std::uint32_t>(side));
+    put16(b, 1);
+    put16(b, 8);
+    put32(b, 0);
+    put32(b, 0);
+    put32(b, 2835);
+    put32(b, 2835);
+    put32(b, 256);
+    put32(b, 0);
+    for (std::uint32_t i = 0; i < 256; ++i)
+        put32(b, i * 0x010101);
+    b.reserve(b.size() + stride * static_cast<std::size_t>(side));
+    for (int y = 0; y < side; ++y)
+        for (std::uint32_t x = 0; x < stride; ++x)
+            b.push_back(static_cast<std::uint8_t>((x + static_cast<std::uint32_t>(y)) * 255 /
+                                                  (2 * static_cast<std::uint32_t>(side))));
+    return b;
+}
+
+enum class Damage {
+    Empty,
+    Truncated,  // the first half only
+    Huge,       // the file padded to 200 MB (sparse, so it costs no disk)
+    Folder,     // a folder of that name
+    Fifo,       // a named pipe no one writes to
+    DevZero,    // a symbolic link to /dev/zero
+    Dangling,   // a symbolic link to nothing
+    Bomb8192,   // RLE bitmaps: 151 bytes claiming 8192 × 8192
+    Bomb16384,  //   1 KB claiming 16384 × 4096
+    Bomb4096,   //   8 KB claiming 4096 × 4096, failing late
+    LargeValid, // a valid 3000 × 3000 picture (9 MB)
+};
+
+inline const char* nameOf(Damage d) {
+    switch (d) {
+    case Damage::Empty:
+        return "empty";
+    case Damage::Truncated:
+        return "truncated";
+    case Damage::Huge:
+        return "huge";
+    case Damage::Folder:
+        return "folder";
+    case Damage::Fifo:
+        return "fifo";
+    case Damage::DevZero:
+        return "devzero";
+    case Damage::Dangling:
+        return "dangling";
+    case Damage::Bomb8192:
+        return "rle8192";
+    case Damage::Bomb16384:
+        return "rle16384";
+    case Damage::Bomb4096:
+        return "rle4096";
+    case Damage::LargeValid:
+        return "large";
+    }
+    return "?";
+}
+
+inline Bytes readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), {});
+}
+
+inline void writeAll(const fs::path& p, const Bytes& b) {
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// Replaces one file with its damaged form.
+inline void damage(const fs::path& file, Damage d) {
+    const Bytes was = readAll(file);
+    fs::remove(file);
+    switch (d) {
+    case Damage::Empty:
+        writeAll(file, {});
+        break;
+    case Damage::Truncated:
+        writeAll(file,
+                 Bytes(was.begin(), was.begin() + static_cast<std::ptrdiff_t>(was.size() / 2)));
+        break;
+    case Damage::Huge:
+        writeAll(file, was);
+        fs::resize_file(file, 200u * 1024 * 1024);
+        break;
+    case Damage::Folder:
+        fs::create_directory(file);
+        break;
+    case Damage::Fifo:
+        ::mkfifo(file.c_str(), 0644);
+        break;
+    case Damage::DevZero:
+        fs::create_symlink("/dev/zero", file);
+        break;
+    case Damage::Dangling:
+        fs::create_symlink(file.parent_path() / "nothing-here", file);
+        break;
+    case Damage::Bomb8192:
+        writeAll(file, rleBomb8192());
+        break;
+    case Damage::Bomb16384:
+        writeAll(file, rleBomb16384());
+        break;
+    case Damage::Bomb4096:
+        writeAll(file, rleBomb4096());
+        break;
+    case Damage::LargeValid:
+        writeAll(file, plain8(3000));
+        break;
+    }
+}
+
+// A copy of the program folder's run-time files (not its programs), to damage.
+inline void copyRunFiles(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to / "design");
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(from)) {
+        if (!e.is_regular_file()) continue;
+        if ((e.status().permissions() & fs::perms::owner_exec) != fs::perms::none) continue;
+        const fs::path rel = fs::relative(e.path(), from);
+        fs::create_directories((to / rel).parent_path());
+        fs::copy_file(e.path(), to / rel);
+    }
+}
+
+} // namespace harden
