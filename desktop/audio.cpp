@@ -73,7 +73,37 @@ bool openDevice() {
     return open;
 }
 
+std::uint32_t le(std::span<const std::uint8_t> b, std::size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v = v << 8 | b[at + static_cast<std::size_t>(i)];
+    return v;
+}
+
 } // namespace
+
+std::int64_t wavDeviceBytes(std::span<const std::uint8_t> b) {
+    if (b.size() < 12 || le(b, 0, 4) != 0x46464952 || le(b, 8, 4) != 0x45564157) // RIFF, WAVE
+        return -1;
+    std::uint32_t channels = 0, rate = 0, bits = 0;
+    std::int64_t data = -1;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::uint32_t id = le(b, at, 4);
+        const std::size_t size = std::min<std::size_t>(le(b, at + 4, 4), b.size() - at - 8);
+        if (id == 0x20746D66 && size >= 16) { // "fmt "
+            channels = le(b, at + 10, 2);
+            rate = le(b, at + 12, 4);
+            bits = le(b, at + 22, 2);
+        } else if (id == 0x61746164) { // "data"
+            data = static_cast<std::int64_t>(size);
+        }
+        at += 8 + size + (size & 1);
+    }
+    if (channels == 0 || rate == 0 || data < 0) return -1;
+    // Compressed formats hold at least 4 bits a sample.
+    const std::int64_t frames = data * 8 / (std::max<std::uint32_t>(bits, 4) * channels);
+    return frames * 44100 / rate * 4 + 4;
+}
 
 std::string Audio::findSoundFont() {
     // Best first: the small General MIDI font the game is tuned for, then the
@@ -150,6 +180,10 @@ void Audio::playEffect(const std::string& path) {
     } catch (const forms::FileError&) {
         return;
     }
+    // The whole effect is converted for the device before it plays: a low
+    // rate in a damaged header would make minutes of samples out of a few bytes.
+    const std::int64_t converted = wavDeviceBytes(bytes);
+    if (converted < 0 || converted > forms::sizeCap(forms::FileKind::Sound)) return;
     if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
         effect_ = Mix_LoadWAV_RW(rw, 1);
     if (effect_) Mix_PlayChannel(effectChannel, effect_, 0);

@@ -2,6 +2,7 @@
 // Sound effects and music through SDL2_mixer. The device opens on first use;
 // without one (as under CI) every request quietly does nothing.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace desktop {
+
+// What a WAV file takes once converted for the device (44.1 kHz, 16-bit
+// stereo), from its header; -1 when it is no WAV file.
+std::int64_t wavDeviceBytes(std::span<const std::uint8_t> wav);
 
 class Audio {
   public:

@@ -104,7 +104,8 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     return n + "_" + nameOf(info.param.damage);
 }
 
-// Every kind of damage for every file; the bitmap ones for pictures only.
+// Every kind of damage for every file; the bitmap ones for pictures, the
+// sample rate for sounds.
 std::vector<Case> table(const std::vector<std::string>& files,
                         const std::vector<std::string>& icons) {
     const Damage any[] = {Damage::Empty, Damage::Truncated, Damage::Huge,    Damage::Folder,
@@ -118,6 +119,7 @@ std::vector<Case> table(const std::vector<std::string>& files,
         if (picture(f))
             for (Damage d : bitmap)
                 out.push_back({f, d});
+        if (f.ends_with(".WAV")) out.push_back({f, Damage::LowRate});
     }
     for (const std::string& f : icons)
         out.push_back({f, Damage::LargeValid});

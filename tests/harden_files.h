@@ -108,6 +108,25 @@ inline Bytes plain8(int side) {
     return b;
 }
 
+// A WAV of `n` 8-bit mono samples at `rate` samples a second.
+inline Bytes wav8(std::uint32_t rate, std::uint32_t n, std::uint16_t channels = 1,
+                  std::uint16_t bits = 8) {
+    Bytes b{'R', 'I', 'F', 'F'};
+    put32(b, 36 + n);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(b, 16);
+    put16(b, 1); // PCM
+    put16(b, channels);
+    put32(b, rate);
+    put32(b, rate * channels * bits / 8);
+    put16(b, static_cast<std::uint16_t>(channels * bits / 8));
+    put16(b, bits);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    put32(b, n);
+    b.insert(b.end(), n, 128);
+    return b;
+}
+
 enum class Damage {
     Empty,
     Truncated,  // the first half only
@@ -120,6 +139,7 @@ enum class Damage {
     Bomb16384,  //   1 KB claiming 16384 × 4096
     Bomb4096,   //   8 KB claiming 4096 × 4096, failing late
     LargeValid, // a valid 3000 × 3000 picture (9 MB)
+    LowRate,    // a WAV of 1 MB at 1000 samples a second: 176 MB at the device's rate
 };
 
 inline const char* nameOf(Damage d) {
@@ -146,6 +166,8 @@ inline const char* nameOf(Damage d) {
         return "rle4096";
     case Damage::LargeValid:
         return "large";
+    case Damage::LowRate:
+        return "lowrate";
     }
     return "?";
 }
@@ -199,6 +221,9 @@ inline void damage(const fs::path& file, Damage d) {
         break;
     case Damage::LargeValid:
         writeAll(file, plain8(3000));
+        break;
+    case Damage::LowRate:
+        writeAll(file, wav8(1000, 1u << 20));
         break;
     }
 }

@@ -12,6 +12,7 @@
 
 #include "harden_files.h"
 #ifdef HOROMOA2_HAVE_DESKTOP
+#include "desktop/audio.h"
 #include "desktop/icon.h"
 #endif
 
@@ -92,6 +93,42 @@ TEST_F(RunFileReader, RefusesAllButRegularFilesWithoutBlocking) {
 }
 
 #ifdef HOROMOA2_HAVE_DESKTOP
+TEST(WavSize, IsJudgedFromTheHeaderAtTheDevicesRate) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::int64_t bytes;
+    };
+    const Bytes good = wav8(11025, 11025);
+    const Case cases[] = {
+        {"1 s at 11025 Hz, 8-bit mono", good, 44100 * 4 + 4},
+        {"1 s at 44100 Hz, 16-bit stereo", wav8(44100, 44100 * 4, 2, 16), 44100 * 4 + 4},
+        {"1 MB at 1000 Hz", wav8(1000, 1u << 20), (1 << 20) * 441 / 10 * 4 + 4},
+        {"data cut short: what is there counts", Bytes(good.begin(), good.begin() + 44 + 100),
+         400 * 4 + 4},
+        {"not RIFF", Bytes{'O', 'g', 'g', 'S', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, -1},
+        {"no data chunk", Bytes(good.begin(), good.begin() + 36), -1},
+        {"rate 0", wav8(0, 100), -1},
+        {"no channels", wav8(11025, 100, 0), -1},
+        {"empty", {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(desktop::wavDeviceBytes(c.file), c.bytes);
+    }
+    // Our own effects are far inside the limit.
+    int own = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(HOROMOA2_BIN_DIR)) {
+        if (e.path().extension() != ".WAV") continue;
+        SCOPED_TRACE(e.path().string());
+        const std::int64_t n = desktop::wavDeviceBytes(readAll(e.path()));
+        EXPECT_GT(n, 1000);
+        EXPECT_LT(n, forms::sizeCap(FileKind::Sound) / 8);
+        ++own;
+    }
+    EXPECT_EQ(own, 8);
+}
+
 TEST(WindowIcon, ScaledToAtMost32OnASideByNearestNeighbour) {
     struct Case {
         int w, h, iconW, iconH;
