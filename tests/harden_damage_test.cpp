@@ -29,8 +29,13 @@ using namespace harden;
 using Clock = std::chrono::steady_clock;
 
 // A sanitizer's shadow memory and checks make every run slower and larger:
-// the limits hold against an undamaged run of the same build.
+// the limits hold against an undamaged run of the same build, and the time
+// a sanitized run may take grows with its slowness.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSeconds = 4.0;
+#else
 constexpr double kSeconds = 1.0;
+#endif
 constexpr long kMegabytes = 100;
 
 struct Outcome {
