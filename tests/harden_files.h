@@ -140,6 +140,7 @@ enum class Damage {
     Bomb4096,   //   8 KB claiming 4096 × 4096, failing late
     LargeValid, // a valid 3000 × 3000 picture (9 MB)
     LowRate,    // a WAV of 1 MB at 1000 samples a second: 176 MB at the device's rate
+    NulTail,    // the file and 100 KB of zero bytes
 };
 
 inline const char* nameOf(Damage d) {
@@ -168,6 +169,8 @@ inline const char* nameOf(Damage d) {
         return "large";
     case Damage::LowRate:
         return "lowrate";
+    case Damage::NulTail:
+        return "nultail";
     }
     return "?";
 }
@@ -225,6 +228,12 @@ inline void damage(const fs::path& file, Damage d) {
     case Damage::LowRate:
         writeAll(file, wav8(1000, 1u << 20));
         break;
+    case Damage::NulTail: {
+        Bytes b = was;
+        b.resize(b.size() + 100 * 1024, 0);
+        writeAll(file, b);
+        break;
+    }
     }
 }
 
