@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,13 @@ inline void put32(Bytes& b, std::uint32_t v) {
     put16(b, v >> 16);
 }
 
-// An 8-bit RLE bitmap of two colours with the given stream.
-inline Bytes rle8(std::int32_t width, std::int32_t height, const Bytes& stream) {
-    const std::uint32_t off = 14 + 40 + 2 * 4;
+// The headers and grey palette of an 8-bit bitmap; `pixels` bytes of pixel
+// data are to follow.
+inline Bytes header8(std::int32_t width, std::int32_t height, std::uint32_t compression,
+                     std::uint32_t colours, std::uint32_t pixels) {
+    const std::uint32_t off = 14 + 40 + colours * 4;
     Bytes b{'B', 'M'};
-    put32(b, off + static_cast<std::uint32_t>(stream.size()));
+    put32(b, off + pixels);
     put32(b, 0);
     put32(b, off);
     put32(b, 40);
@@ -37,69 +40,54 @@ inline Bytes rle8(std::int32_t width, std::int32_t height, const Bytes& stream) 
     put32(b, static_cast<std::uint32_t>(height));
     put16(b, 1);
     put16(b, 8);
-    put32(b, 1); // RLE8
+    put32(b, compression);
     put32(b, 0);
     put32(b, 2835);
     put32(b, 2835);
-    put32(b, 2);
+    put32(b, colours);
     put32(b, 0);
-    put32(b, 0x000000);
-    put32(b, 0xFFFFFF);
+    for (std::uint32_t i = 0; i < colours; ++i)
+        put32(b, i * (0xFFFFFF / (colours - 1)));
+    return b;
+}
+
+// An 8-bit RLE bitmap of two colours with the given stream.
+inline Bytes rle8(std::int32_t width, std::int32_t height, const Bytes& stream) {
+    Bytes b = header8(width, height, 1, 2, static_cast<std::uint32_t>(stream.size()));
     b.insert(b.end(), stream.begin(), stream.end());
     return b;
 }
 
+// An RLE stream of `rows` end-of-lines, then `tail`.
+inline Bytes emptyRows(int rows, std::initializer_list<std::uint8_t> tail) {
+    Bytes s;
+    for (int i = 0; i < rows; ++i)
+        s.insert(s.end(), {0x00, 0x00});
+    s.insert(s.end(), tail);
+    return s;
+}
+
 // 151 bytes claiming 8192 × 8192: 44 empty rows, then a run cut off.
 inline Bytes rleBomb8192() {
-    Bytes s;
-    for (int i = 0; i < 44; ++i)
-        s.insert(s.end(), {0x00, 0x00});
-    s.push_back(0x10);
-    return rle8(8192, 8192, s);
+    return rle8(8192, 8192, emptyRows(44, {0x10}));
 }
 
 // 1 KB claiming 16384 × 4096, and a valid stream: 480 empty rows, then the end.
 inline Bytes rleBomb16384() {
-    Bytes s;
-    for (int i = 0; i < 480; ++i)
-        s.insert(s.end(), {0x00, 0x00});
-    s.insert(s.end(), {0x00, 0x01});
-    return rle8(16384, 4096, s);
+    return rle8(16384, 4096, emptyRows(480, {0x00, 0x01}));
 }
 
 // At the largest size allowed, 4096 × 4096, with a stream that fails late:
 // refused without the 64 MB of its pixels ever being allocated.
 inline Bytes rleBomb4096() {
-    Bytes s;
-    for (int i = 0; i < 4000; ++i)
-        s.insert(s.end(), {0x00, 0x00});
-    s.insert(s.end(), {0xFF, 0x01});
-    s.push_back(0x00);
-    return rle8(4096, 4096, s);
+    return rle8(4096, 4096, emptyRows(4000, {0xFF, 0x01, 0x00}));
 }
 
 // A plain 8-bit picture of side × side pixels in a gradient, for pictures
 // larger than a use wants (an icon of 3000 × 3000).
 inline Bytes plain8(int side) {
     const std::uint32_t stride = (static_cast<std::uint32_t>(side) + 3) / 4 * 4;
-    const std::uint32_t off = 14 + 40 + 256 * 4;
-    Bytes b{'B', 'M'};
-    put32(b, off + stride * static_cast<std::uint32_t>(side));
-    put32(b, 0);
-    put32(b, off);
-    put32(b, 40);
-    put32(b, static_cast<std::uint32_t>(side));
-    put32(b, static_cast<std::uint32_t>(side));
-    put16(b, 1);
-    put16(b, 8);
-    put32(b, 0);
-    put32(b, 0);
-    put32(b, 2835);
-    put32(b, 2835);
-    put32(b, 256);
-    put32(b, 0);
-    for (std::uint32_t i = 0; i < 256; ++i)
-        put32(b, i * 0x010101);
+    Bytes b = header8(side, side, 0, 256, stride * static_cast<std::uint32_t>(side));
     b.reserve(b.size() + stride * static_cast<std::size_t>(side));
     for (int y = 0; y < side; ++y)
         for (std::uint32_t x = 0; x < stride; ++x)
