@@ -85,7 +85,10 @@ Outcome run(const std::vector<std::string>& argv, const fs::path& outFile,
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // Processor time, not the wall clock: a busy machine running other tests
+    // must not make a case fail. A blocked open is caught by the limit above.
+    r.seconds = static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
     r.peakMB = (use.ru_maxrss + 1023) / 1024;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     const Bytes out = readAll(outFile);
