@@ -195,8 +195,14 @@ class TextBox : public Control {
     int SelStart = 0, SelLength = 0;
 
     std::function<void()> Change;
+    // Puts a stand-in in place of a typed character (one UTF-8 sequence)
+    // before it is judged.
+    std::function<std::string(std::string_view ch)> Substitute;
     // Asked for each typed character (one UTF-8 sequence); false keeps it out.
     std::function<bool(std::string_view ch)> Accepts;
+    // Asked with the whole text the box would hold with one more typed
+    // character; false keeps that character out.
+    std::function<bool(std::string_view text)> AcceptsText;
 
     // Typing and editing keys, as the player's keyboard gives them.
     void typeText(std::string_view utf8);
@@ -209,6 +215,8 @@ class TextBox : public Control {
     bool setProperty(std::string_view name, const Value& v) override;
 
   private:
+    // The text with the selection replaced by `utf8`.
+    std::string withSelection(std::string_view utf8) const;
     void replaceSelection(std::string_view utf8);
 };
 
@@ -357,7 +365,6 @@ class Timer : public Control {
     long long interval_ = 0;
     std::int64_t due = 0;
     std::uint64_t startOrder = 0;
-    std::uint64_t serial = 0; // tells a timer apart from a later one at the same address
     bool running = false;     // its handler is on the stack
     std::string property(std::string_view name) const override;
     bool setProperty(std::string_view name, const Value& v) override;
