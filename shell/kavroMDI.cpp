@@ -76,7 +76,8 @@ void kavroMDI::MDIForm_MouseUp(int button, int, int, int) {
 }
 
 void kavroMDI::MDIForm_Unload(int&) {
-    // The children close with the main window.
+    // The children close with the main window; the cooler is a window of its own.
+    g.Form2.Unload();
     StopMusic(g);
 }
 
