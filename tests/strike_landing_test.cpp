@@ -184,7 +184,11 @@ TEST(Landing, AFullCoolerTakesNoSixthFishButTheRestOfTheKeepRuns) {
     p.script("click KAVROTSUTTA.Command1\n"
              "expect modal Form2\n"
              "expect kavro.Text10.Text = 35cmのｸﾛﾀﾞｲ を釣りました!\n"
-             "expect Form2.Label10.Caption = 24cm\n");
+             "expect Form2.Label10.Caption = 24cm\n"
+             // Full: the OK gives the evaluation.
+             "click Form2.Command1\n"
+             "click Form2.Command2\n"
+             "expect unloaded Form2\n");
     p.go();
     horomoa::GameState& s = p.s;
     EXPECT_EQ(s.Score.num(), score);
