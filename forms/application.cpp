@@ -183,6 +183,35 @@ FormBase* Application::mdiParent() const {
     return nullptr;
 }
 
+std::string Application::whyUnreachable(const Control& c, Point p) const {
+    const FormBase& f = c.form();
+    std::string name = f.Name + "." + c.Name;
+    if (!f.Visible) return name + ": its form is hidden";
+    for (const Control* x = &c; x; x = x->container())
+        if (!x->Visible) return name + " is hidden";
+    if (!c.takesMouse()) return name + " does not take the mouse";
+    Control* hit = f.hitTest(p);
+    if (hit != &c) {
+        if (!f.clipOf(c.container()).contains(p) || p.y >= ParkedTop)
+            return name + " is out of view (parked)";
+        return name + " is covered by " + (hit ? hit->Name : std::string("nothing"));
+    }
+    if (blocked(&f)) return name + ": form " + f.Name + " is behind a modal window";
+    // A child window in front of this one covers it too.
+    if (f.kind() == FormKind::MDIChild) {
+        Point q{f.Left + f.borderTwips() + p.x, f.Top + f.borderTwips() + f.captionTwips() + p.y};
+        auto self = std::find(zorder_.begin(), zorder_.end(), &f);
+        for (auto it = self == zorder_.end() ? zorder_.end() : self + 1; it != zorder_.end();
+             ++it) {
+            const FormBase* g = *it;
+            if (g->kind() == FormKind::MDIChild && g->Visible &&
+                Rect{g->Left, g->Top, g->Width, g->Height}.contains(q))
+                return name + " is covered by the window " + g->Name;
+        }
+    }
+    return {};
+}
+
 bool Application::blocked(const FormBase* form) const {
     if (!boxes_.empty()) return true;
     if (modal_.empty()) return false;

@@ -123,6 +123,11 @@ class Application {
     // True when input to this form (or the menus, for nullptr) is blocked by a modal form or box.
     bool blocked(const FormBase* form) const;
     int loopDepth() const { return loopDepth_; }
+    // Why a player could not click control c at p (form inner coordinates): it
+    // is hidden, parked, covered, or behind a modal window; empty when it can.
+    std::string whyUnreachable(const Control& c, Point p) const;
+    // The timers that are running, over every loaded form.
+    std::size_t runningTimers() const { return timers_.size(); }
 
     // --- Input from the host --------------------------------------------------
     void mouseDown(FormBase& form, Point p, int button, int shift = 0);

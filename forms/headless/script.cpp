@@ -190,31 +190,8 @@ Point Script::clickPoint(Control& c, const std::string& xy) {
 
 // A click no player could make is refused with the reason.
 void Script::ensureReachable(Control& c, Point p) {
-    FormBase& f = c.form();
-    std::string name = f.Name + "." + c.Name;
-    if (!f.Visible) throw Failure(name + ": its form is hidden");
-    for (Control* x = &c; x; x = x->container())
-        if (!x->Visible) throw Failure(name + " is hidden");
-    if (!c.takesMouse()) throw Failure(name + " does not take the mouse");
-    Control* hit = f.hitTest(p);
-    if (hit != &c) {
-        if (!f.clipOf(c.container()).contains(p) || p.y >= ParkedTop)
-            throw Failure(name + " is out of view (parked)");
-        throw Failure(name + " is covered by " + (hit ? hit->Name : std::string("nothing")));
-    }
-    if (app_.blocked(&f)) throw Failure(name + ": form " + f.Name + " is behind a modal window");
-    // A child window in front of this one covers it too.
-    if (f.kind() == FormKind::MDIChild) {
-        Point q{f.Left + f.borderTwips() + p.x, f.Top + f.borderTwips() + f.captionTwips() + p.y};
-        const auto& z = app_.zOrder();
-        auto self = std::find(z.begin(), z.end(), &f);
-        for (auto it = self == z.end() ? z.end() : self + 1; it != z.end(); ++it) {
-            FormBase* g = *it;
-            if (g->kind() == FormKind::MDIChild && g->Visible &&
-                Rect{g->Left, g->Top, g->Width, g->Height}.contains(q))
-                throw Failure(name + " is covered by the window " + g->Name);
-        }
-    }
+    std::string why = app_.whyUnreachable(c, p);
+    if (!why.empty()) throw Failure(why);
 }
 
 void Script::clickAt(FormBase& f, Point p, int button) {
