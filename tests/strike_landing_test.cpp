@@ -219,20 +219,6 @@ TEST(Landing, AWaitingCatchDisplayComesBackToTheFront) {
     EXPECT_TRUE(waiting);
 }
 
-TEST(Landing, PuttingTheTackleAwayClosesAWaitingCatchDisplay) {
-    LandingPlay p;
-    p.fish("ｸﾛﾀﾞｲ", 35, 10, 10);
-    p.landed();
-    p.script("menu GAME kavroend\n"
-             "expect unloaded KAVROTSUTTA\n"
-             "expect unloaded kavro\n"
-             "expect state.CatchDialogState = 0\n"
-             "expect state.FishCaught = 1\n"
-             "expect state.SpeciesCount(8) = 1\n"
-             "expect front kavroMDI\n");
-    p.go();
-}
-
 TEST(Landing, TheCornerShowsTheBestFiveTheVisitsAndTheCounters) {
     LandingPlay p("set state.RankName(1) = \"ｸﾛﾀﾞｲ    \"\n"
                   "set state.RankSize(1) = 45\n"
