@@ -1,5 +1,6 @@
 #include "catch/Form2.h"
 
+#include "records/KAVROOPENFILE.h"
 #include "shell/game.h"
 #include "shell/sound.h"
 
@@ -71,8 +72,10 @@ void Form2::Command2_Click() {
     ShowSaveDialog();
 }
 
-// The player-file dialog in save mode; it comes with the player files.
-void Form2::ShowSaveDialog() {}
+// The player-file dialog, in save mode since the evaluation.
+void Form2::ShowSaveDialog() {
+    g.KAVROOPENFILE.ShowModal();
+}
 
 void Form2::PlayClickSound() {
     PlaySoundEffect(g, Wav::Push);

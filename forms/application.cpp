@@ -57,7 +57,11 @@ void Application::runLoop(const std::function<bool()>& done) {
     try {
         while (!done()) {
             host_.pump(*this, nextTimerDue());
-            fireDueTimers();
+            try {
+                fireDueTimers();
+            } catch (const std::exception& e) {
+                if (!host_.handlerFailed(e)) throw;
+            }
         }
     } catch (...) {
         --loopDepth_;
@@ -157,6 +161,18 @@ Picture Application::designPicture(const std::string& form, const std::string& c
     }
     designCache_[key] = p;
     return p;
+}
+
+// --- Places ---------------------------------------------------------------------------
+
+std::optional<Place> Application::placeNamed(const std::string& text) const {
+    for (const Place& p : Places())
+        if (p.text() == text) return p;
+    return std::nullopt;
+}
+
+void Application::SetCurrentFolder(const std::string& place, const std::string& folder) {
+    if (auto p = placeNamed(place)) currentFolders_.set(*p, canonicalOrSame(folder));
 }
 
 // --- Forms and windows -----------------------------------------------------------------
@@ -404,7 +420,9 @@ void Application::mouseDown(FormBase& form, Point p, int button, int shift) {
         becomeActive(form, true);
         if (!s || s->instance() != &form) return;
     }
-    Control* c = form.hitTest(p);
+    Control* c = under(form, p);
+    for (Control* other : form.controls())
+        if (other != c) other->dismiss();
     pressedControl_ = c;
     if (!c) {
         if (form.MouseDown) raise([&] { form.MouseDown(button, shift, p.x, p.y); });
@@ -416,6 +434,7 @@ void Application::mouseDown(FormBase& form, Point p, int button, int shift) {
     if (button == 1 && c->kind() == ControlKind::CommandButton)
         static_cast<CommandButton*>(c)->pressed = true;
     Point o = form.absoluteOrigin(*c);
+    if (button == 1) c->press({p.x - o.x, p.y - o.y});
     if (c->MouseDown) raise([&] { c->MouseDown(button, shift, p.x - o.x, p.y - o.y); });
     host_.invalidate();
 }
@@ -435,19 +454,39 @@ void Application::mouseUp(FormBase& form, Point p, int button, int shift) {
     Point o = form.absoluteOrigin(*c);
     if (c->MouseUp) raise([&] { c->MouseUp(button, shift, p.x - o.x, p.y - o.y); });
     if (!s || s->instance() != &form) return;
-    if (button == 1 && form.hitTest(p) == c && c->Click) raise([&] { c->Click(); });
+    if (button == 1 && under(form, p) == c) raise([&] { c->click({p.x - o.x, p.y - o.y}); });
     host_.invalidate();
 }
 
 void Application::doubleClick(FormBase& form, Point p) {
     if (blocked(&form)) throw InputRefused("form " + form.Name + " is behind a modal window");
-    Control* c = form.hitTest(p);
-    if (c && c->Enabled && c->DblClick) raise([&] { c->DblClick(); });
+    Control* c = under(form, p);
+    if (!c || !c->Enabled) return;
+    Point o = form.absoluteOrigin(*c);
+    raise([&] { c->doubleClick({p.x - o.x, p.y - o.y}); });
+}
+
+void Application::mouseWheel(FormBase& form, Point p, int notches) {
+    if (blocked(&form)) throw InputRefused("form " + form.Name + " is behind a modal window");
+    Control* c = under(form, p);
+    if (!c || !c->Enabled) return;
+    c->wheel(notches);
+    host_.invalidate();
+}
+
+Control* Application::under(FormBase& form, Point p) const {
+    for (Control* c : form.controls()) {
+        if (!c->Visible) continue;
+        Point o = form.absoluteOrigin(*c);
+        if (c->holds({p.x - o.x, p.y - o.y})) return c;
+    }
+    return form.hitTest(p);
 }
 
 void Application::setFocus(Control* c) {
     if (c == focus_) return;
     if (c && !c->canFocus()) return;
+    if (focus_) focus_->dismiss();
     focus_ = c;
     if (!c) return;
     lastFocus_[&c->form()] = c;
@@ -489,6 +528,10 @@ void Application::keyDown(Key k) {
         return;
     }
     if (focus_ && blocked(&focus_->form())) return;
+    if (focus_ && focus_->key(k)) {
+        host_.invalidate();
+        return;
+    }
     if (focus_ && focus_->kind() == ControlKind::CommandButton) {
         if (k == Key::Enter || k == Key::Space) pressButton(*static_cast<CommandButton*>(focus_));
         return;

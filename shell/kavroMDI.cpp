@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "records/KAVROOPENFILE.h"
 #include "shell/game.h"
 #include "shell/kavrostart.h"
 #include "shell/kavrov.h"
@@ -76,8 +77,10 @@ void kavroMDI::MDIForm_MouseUp(int button, int, int, int) {
 }
 
 void kavroMDI::MDIForm_Unload(int&) {
-    // The children close with the main window; the cooler is a window of its own.
+    // The children close with the main window; the cooler and the hidden
+    // player-file dialog are windows of their own and would outlive it.
     g.Form2.Unload();
+    g.KAVROOPENFILE.Unload();
     StopMusic(g);
 }
 

@@ -263,7 +263,7 @@ TEST(Cooler, EvaluatesWhenTheCoolerIsFullOrTheTimeIsUp) {
             caption = p.c().Caption.text();
             panelTop = p.c().Picture1.Top;
             points = p.c().Label12.Caption.text();
-            p.script("click Form2.Command2\n");
+            p.script("click Form2.Command2\nclick KAVROOPENFILE.Command2\n");
         });
         p.go();
         EXPECT_EQ(sounds, std::vector<std::string>{p.h.app.file("S_push.WAV")});
@@ -308,7 +308,10 @@ TEST(Cooler, TheScorePanelsOkStopsTheMusicAndClosesTheCoolerInItsListView) {
         p.soundsSinceCheck();
         p.h.host.checked.music = p.h.host.records.music.size();
     });
-    p.script("click Form2.Command2\nexpect sound S_push.WAV\nexpect music close MyID\n");
+    p.script("click Form2.Command2\nexpect sound S_push.WAV\nexpect music close MyID\n"
+             // The player-file dialog opens to save; cancelled here.
+             "expect front KAVROOPENFILE\nexpect KAVROOPENFILE.Command1.Caption = 書き込む\n"
+             "click KAVROOPENFILE.Command2\n");
     p.go();
     EXPECT_TRUE(covered);
     ASSERT_EQ(p.closings.size(), 1u);
@@ -329,7 +332,7 @@ TEST(Cooler, EvaluatesAnOutingOnce) {
         p.s.CatchPoints = 7;
     });
     p.open();
-    p.script("click Form2.Command1\nclick Form2.Command2\n");
+    p.script("click Form2.Command1\nclick Form2.Command2\nclick KAVROOPENFILE.Command2\n");
     std::array<double, 3> first{};
     p.step([&] {
         first = {p.s.TotalScore.num(), p.s.Experience.num(), p.s.CatchPoints.num()};
@@ -348,7 +351,7 @@ TEST(Cooler, EvaluatesAnOutingOnce) {
         panelTop = p.c().Picture1.Top;
         points = p.c().Label12.Caption.text();
     });
-    p.script("click Form2.Command2\n");
+    p.script("click Form2.Command2\nclick KAVROOPENFILE.Command2\n");
     p.go();
     EXPECT_EQ(first, (std::array<double, 3>{1135, 27, 0}));
     EXPECT_EQ(caption, "評価");
