@@ -13,35 +13,36 @@ namespace {
 const std::string Outing = ExperiencedPlayer + "menu GAME kavro_LOAD TS1\n";
 
 TEST(Clock, CountsDownAndStopsAtTheLimit) {
-    Play p(Outing + "set state.ClockTicks = 57\n"
-                    "advance 8000\n"
-                    "expect state.ClockTicks = 58\n"
-                    "expect kavro.Text1.Text = 2\n"
-                    "expect kavro.BiteWait = 649\n"
-                    "advance 8000\n"
-                    "expect kavro.Text1.Text = 1\n"
-                    "advance 7999\n"
-                    // The rod shakes for a nibble when the time runs out.
-                    "set kavro.Timer5.Interval = 100\n"
-                    "set state.ShakePhase = 2\n"
-                    "advance 1\n"
-                    "expect modal Form2\n"
-                    "expect Form2.Caption = ｸｰﾗｰ\n"
-                    "expect kavro.Text1.Text = 0\n"
-                    "expect kavro.BiteWait = 647\n"
-                    "expect kavro.Timer3.Interval = 0\n"
-                    "expect kavro.Timer5.Interval = 0\n"
-                    "expect state.ShakePhase = 0\n"
-                    "advance 16000\n"
-                    "expect state.ClockTicks = 60\n"
-                    "expect kavro.Text1.Text = 0\n"
-                    "click Form2.Command1\n"
-                    "expect Form2.Caption = 評価\n"
-                    "expect Form2.Label12.Caption = 1点\n"
-                    "click Form2.Command2\n"
-                    "expect unloaded Form2\n"
-                    "expect state.TackleAway = 1\n"
-                    "expect state.TotalScore = 1\n");
+    Play p(Outing +
+           "set state.ClockTicks = 57\n"
+           "advance 8000\n"
+           "expect state.ClockTicks = 58\n"
+           "expect kavro.Text1.Text = 2\n"
+           "expect kavro.BiteWait = 649\n"
+           "advance 8000\n"
+           "expect kavro.Text1.Text = 1\n"
+           "advance 7999\n"
+           // The rod shakes for a nibble when the time runs out.
+           "set kavro.Timer5.Interval = 100\n"
+           "set state.ShakePhase = 2\n"
+           "advance 1\n"
+           "expect modal Form2\n"
+           "expect Form2.Caption = ｸｰﾗｰ\n"
+           "expect kavro.Text1.Text = 0\n"
+           "expect kavro.BiteWait = 647\n"
+           "expect kavro.Timer3.Interval = 0\n"
+           "expect kavro.Timer5.Interval = 0\n"
+           "expect state.ShakePhase = 0\n"
+           "advance 16000\n"
+           "expect state.ClockTicks = 60\n"
+           "expect kavro.Text1.Text = 0\n"
+           "click Form2.Command1\n"
+           "expect Form2.Caption = 評価\n"
+           "expect Form2.Label12.Caption = 1点\n"
+           "click Form2.Command2\nexpect modal KAVROOPENFILE\nclick KAVROOPENFILE.Command2\n"
+           "expect unloaded Form2\n"
+           "expect state.TackleAway = 1\n"
+           "expect state.TotalScore = 1\n");
     p.go();
 }
 
@@ -62,7 +63,8 @@ TEST(Clock, AtTheLimitTheCoolerComesOnlyForAnEvaluationToGive) {
                "advance 8000\n"
                "expect kavro.Timer3.Interval = 0\n"
                "expect kavro.Text1.Text = 0\n" +
-               (c.cooler ? "expect modal Form2\nclick Form2.Command1\nclick Form2.Command2\n"
+               (c.cooler ? "expect modal Form2\nclick Form2.Command1\nclick Form2.Command2\nexpect "
+                           "modal KAVROOPENFILE\nclick KAVROOPENFILE.Command2\n"
                          : "expect unloaded Form2\n") +
                // Whatever the score, the time stays at 0.
                "advance 24000\n"
@@ -74,31 +76,32 @@ TEST(Clock, AtTheLimitTheCoolerComesOnlyForAnEvaluationToGive) {
 }
 
 TEST(Clock, ACoolerOpenFromTheMenuIsShownAgainForTheEvaluation) {
-    Play p(Outing + "set state.ClockTicks = 59\n"
-                    "menu Vew hghgj\n"
-                    "expect modal Form2\n"
-                    "expect Form2.Label1.Caption =\n"
-                    "set state.CatchNames(0) = ﾒﾊﾞﾙ\n"
-                    "set state.CatchSizes(0) = 18\n"
-                    "advance 8000\n"
-                    // Hidden and shown again: its activation fills the rows afresh.
-                    "expect modal Form2\n"
-                    "expect visible Form2\n"
-                    "expect Form2.Label1.Caption = ﾒﾊﾞﾙ\n"
-                    "expect Form2.Label6.Caption = 18cm\n"
-                    "click Form2.Command1\n"
-                    "expect Form2.Caption = 評価\n"
-                    "click Form2.Command2\n"
-                    // The menu's Show ends with the clock's.
-                    "expect unloaded Form2\n"
-                    "expect front kavro\n"
-                    "expect state.TotalScore = 1\n"
-                    "menu Vew hghgj\n"
-                    "expect modal Form2\n"
-                    "click Form2.Command1\n"
-                    "click Form2.Command2\n"
-                    "expect unloaded Form2\n"
-                    "expect state.TotalScore = 1\n");
+    Play p(Outing +
+           "set state.ClockTicks = 59\n"
+           "menu Vew hghgj\n"
+           "expect modal Form2\n"
+           "expect Form2.Label1.Caption =\n"
+           "set state.CatchNames(0) = ﾒﾊﾞﾙ\n"
+           "set state.CatchSizes(0) = 18\n"
+           "advance 8000\n"
+           // Hidden and shown again: its activation fills the rows afresh.
+           "expect modal Form2\n"
+           "expect visible Form2\n"
+           "expect Form2.Label1.Caption = ﾒﾊﾞﾙ\n"
+           "expect Form2.Label6.Caption = 18cm\n"
+           "click Form2.Command1\n"
+           "expect Form2.Caption = 評価\n"
+           "click Form2.Command2\nexpect modal KAVROOPENFILE\nclick KAVROOPENFILE.Command2\n"
+           // The menu's Show ends with the clock's.
+           "expect unloaded Form2\n"
+           "expect front kavro\n"
+           "expect state.TotalScore = 1\n"
+           "menu Vew hghgj\n"
+           "expect modal Form2\n"
+           "click Form2.Command1\n"
+           "click Form2.Command2\nexpect modal KAVROOPENFILE\nclick KAVROOPENFILE.Command2\n"
+           "expect unloaded Form2\n"
+           "expect state.TotalScore = 1\n");
     p.go();
 }
 
@@ -130,7 +133,7 @@ TEST(Clock, ACoolerOpenAfterALandingIsShownAgainAndTheLandingEndsAfterIt) {
              "expect state.BaitName = ｺﾞｶｲ\n"
              "click Form2.Command1\n"
              "expect Form2.Label12.Caption = 352点\n"
-             "click Form2.Command2\n"
+             "click Form2.Command2\nexpect modal KAVROOPENFILE\nclick KAVROOPENFILE.Command2\n"
              "expect unloaded Form2\n"
              "expect state.BaitName =\n"
              "expect state.RoundStage = 0\n"

@@ -187,7 +187,7 @@ TEST(Landing, AFullCoolerTakesNoSixthFishButTheRestOfTheKeepRuns) {
              "expect Form2.Label10.Caption = 24cm\n"
              // Full: the OK gives the evaluation.
              "click Form2.Command1\n"
-             "click Form2.Command2\n"
+             "click Form2.Command2\nexpect modal KAVROOPENFILE\nclick KAVROOPENFILE.Command2\n"
              "expect unloaded Form2\n");
     p.go();
     horomoa::GameState& s = p.s;
