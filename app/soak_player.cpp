@@ -1,16 +1,19 @@
 #include "app/soak_player.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
 #include <vector>
 
-#include "fishing/KAVROESA.h"
 #include "fishing/kavro.h"
 #include "forms/headless/headless_host.h"
 #include "forms/headless/script.h"
+#include "forms/lists.h"
+#include "records/player_file.h"
 #include "shell/game.h"
 
 namespace soak {
@@ -52,7 +55,7 @@ class Player {
         } catch (const std::exception& e) {
             breach(std::string("an exception left the game: ") + e.what());
         }
-        if (!sum_.breaches) check();
+        if (!sum_.breaches && !threw()) check();
         sum_.gameMs = host_.now();
         if (sum_.breaches || o_.record) writeScript();
         return sum_;
@@ -65,32 +68,47 @@ class Player {
         // The main window is up once the first two lines have run.
         if (lines_.size() == 2) baseline();
         if (!lines_.empty()) {
+            if (threw()) return;
             check();
             if (sum_.breaches) return;
         }
+        // The next step is queued first: this input may open a modal loop,
+        // which reads its input from the queue.
+        host_.push(forms::HeadlessHost::Step{"", 0, [this] { step(); }});
+        // The splash gives way to the main window, then the stream is fixed.
         if (lines_.empty()) {
-            // The splash gives way to the main window, then the stream is fixed.
             execute("advance 4100");
+        } else if (lines_.size() == 1) {
             execute("seed " + std::to_string(o_.seed));
         } else {
             execute(choose());
         }
-        host_.push(forms::HeadlessHost::Step{"", 0, [this] { step(); }});
+    }
+
+    // The runner reports what the game threw as a failed line, whether it
+    // came from the input itself or from a timer after it.
+    bool threw() {
+        std::string out = sink_.str();
+        if (out.find("it threw: ") == std::string::npos) return false;
+        breach("an exception left the game: " + out);
+        return true;
     }
 
     void execute(const std::string& line) {
+        if (threw()) return;
         int before = script_.failed();
         last_ = line;
         ++sum_.inputs;
-        script_.execute(line, static_cast<int>(lines_.size()) + 1);
-        if (script_.failed() != before) {
+        // Recorded before it runs: a modal loop it opens plays the next inputs.
+        std::size_t at = lines_.size();
+        lines_.push_back(line);
+        script_.execute(line, static_cast<int>(at) + 1);
+        if (script_.failed() != before && !threw()) {
             ++sum_.refused;
-            lines_.push_back("refused " + line);
+            lines_[at] = "refused " + line;
             // A refusal that is not the menu's own gating means the choice
             // was wrong about what a player could do: say so.
             if (line.rfind("menu ", 0) != 0) breach("input refused: " + sink_.str());
-        } else {
-            lines_.push_back(line);
         }
         sink_.str("");
     }
@@ -162,6 +180,10 @@ class Player {
                 forms::Point p{o.x + k->Width / 2, o.y + k->Height / 2};
                 if (!app_.whyUnreachable(*k, p).empty()) continue;
                 std::string target = f->Name + "." + k->Name;
+                if (auto* list = dynamic_cast<forms::ListBase*>(k)) {
+                    addListItems(c, target, *list);
+                    continue;
+                }
                 if (k->kind() == ControlKind::TextBox) {
                     const char* name = Names[between(0, std::size(Names) - 1)];
                     c.push_back({f->Name == "kavro" ? 0.1 : 3, "type " + target + " " + name});
@@ -169,6 +191,16 @@ class Player {
                 c.push_back({clickWeight(*f, *k), "click " + target});
             }
         }
+    }
+
+    // One item of a list, chosen or opened; files and folders are what a
+    // player in the file dialog clicks most.
+    void addListItems(std::vector<Choice>& c, const std::string& target, forms::ListBase& list) {
+        if (list.endIndex() <= list.firstIndex()) return;
+        int i = static_cast<int>(between(list.firstIndex(), list.endIndex() - 1));
+        std::string item = " #" + std::to_string(i);
+        c.push_back({3, "select " + target + item});
+        if (list.kind() != ControlKind::DriveListBox) c.push_back({1, "dblclick " + target + item});
     }
 
     // How much a player wants a menu item now.
@@ -246,7 +278,7 @@ class Player {
                                   rows[i]->Text.text() + "\", the panel holds \"" +
                                   k.Panel.MsgText(i).text() + "\"");
         }
-        if (game_.KAVROESA.loaded() && game_.KAVROESA->Visible && stage != 0)
+        if (game_.KAVROESA.loaded() && game_.KAVROESA.instance()->Visible && stage != 0)
             return breach("the bait chooser is open in stage " + s.RoundStage.text());
 
         // A new registration or a loaded file brings a record of its own.
@@ -267,6 +299,15 @@ class Player {
                 experience_ = exp;
             }
         }
+        if (last_.find(" KAVROOPENFILE.") != std::string::npos) {
+            checkSaves();
+            if (sum_.breaches) return;
+            bool hidden = !game_.KAVROOPENFILE.loaded() || !game_.KAVROOPENFILE.instance()->Visible;
+            if (hidden && s.FileDialogMode != 2 && !app_.messageBox() &&
+                s.PlayerName.text() != nameBefore_)
+                ++sum_.loads;
+        }
+        nameBefore_ = s.PlayerName.text();
         if (s.FishKept.num() > kept_) ++sum_.kept;
         kept_ = s.FishKept.num();
 
@@ -274,6 +315,29 @@ class Player {
         if (outing && !inOuting_) rises_ = 0;
         if (!outing && inOuting_) putAway();
         inOuting_ = outing;
+    }
+
+    // A file the dialog wrote must read back as the record the game holds.
+    void checkSaves() {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(host_.playerFolder, ec)) {
+            if (!e.is_regular_file(ec)) continue;
+            auto stamp = std::make_pair(e.last_write_time(ec), e.file_size(ec));
+            auto& known = files_[e.path().string()];
+            if (known == stamp) continue;
+            known = stamp;
+            ++sum_.saves;
+            horomoa::FileOps ops;
+            horomoa::PlayerRecord file, now;
+            if (!horomoa::ReadPlayerFile(ops, e.path().string(), file))
+                return breach("the saved file " + e.path().string() + " does not load");
+            now.Fill(game_.state, game_.state.HighScore);
+            if (!std::equal(now.bytes.begin(), now.bytes.begin() + now.FieldsLength,
+                            file.bytes.begin()))
+                return breach("the saved file " + e.path().string() +
+                              " does not hold the record the game has");
+        }
     }
 
     void putAway() {
@@ -328,6 +392,8 @@ class Player {
     std::chrono::steady_clock::time_point started_;
 
     double totalScore_ = 0, experience_ = 0, kept_ = 0;
+    std::string nameBefore_;
+    std::map<std::string, std::pair<std::filesystem::file_time_type, std::uintmax_t>> files_;
     int rises_ = 0;
     bool inOuting_ = false;
     std::size_t timers_ = 0;

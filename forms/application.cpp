@@ -348,7 +348,6 @@ void Application::unloadForm(FormSlot& s, bool runHandler) {
 // --- Timers ------------------------------------------------------------------------------
 
 void Application::timerSet(Timer& t) {
-    if (t.serial == 0) t.serial = ++timerSerial_;
     if (t.interval_ == 0) {
         std::erase(timers_, &t);
         return;
@@ -360,6 +359,8 @@ void Application::timerSet(Timer& t) {
 
 void Application::timerRemoved(Timer& t) {
     std::erase(timers_, &t);
+    for (Timer*& f : firing_)
+        if (f == &t) f = nullptr;
 }
 
 std::optional<std::int64_t> Application::nextTimerDue() const {
@@ -381,23 +382,26 @@ void Application::fireDueTimers() {
         }
         if (!next) return;
         Timer* t = next;
-        std::uint64_t serial = t->serial, order = t->startOrder;
+        std::uint64_t order = t->startOrder;
         t->running = true;
         // Until the handler returns, the next tick counts from now: no backlog.
         t->due = now + t->interval_;
-        auto alive = [&] {
-            return std::find_if(timers_.begin(), timers_.end(), [&](Timer* x) {
-                       return x == t && x->serial == serial;
-                   }) != timers_.end();
+        // Whether the timer outlived its handler (its form may have gone).
+        firing_.push_back(t);
+        auto survived = [&] {
+            bool live = firing_.back() != nullptr;
+            firing_.pop_back();
+            if (live) t->running = false;
+            return live;
         };
         try {
             if (t->OnTimer) raise([&] { t->OnTimer(); });
         } catch (...) {
-            if (alive()) t->running = false;
+            survived();
             throw;
         }
-        if (!alive()) continue;
-        t->running = false;
+        // A timer that stopped itself is off the queue, but can be started again.
+        if (!survived() || std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
         if (t->startOrder == order) t->due = host_.now() + t->interval_;
     }
 }

@@ -195,7 +195,6 @@ class Application {
     std::string programFolder_ = ".";
     bool ended_ = false;
     bool stopped_ = false;
-    std::uint64_t timerSerial_ = 0;
     std::map<const FormBase*, Control*> lastFocus_;
     int handlerDepth_ = 0;
     int loopDepth_ = 0;
@@ -213,6 +212,9 @@ class Application {
     std::vector<std::unique_ptr<FormBase>> graveyard_;
 
     std::vector<Timer*> timers_;
+    // The timers whose handlers are on the stack, innermost last; nullptr
+    // once such a timer has been destroyed.
+    std::vector<Timer*> firing_;
     std::uint64_t timerOrder_ = 0;
 
     std::mt19937_64 rng_{20261221};

@@ -360,7 +360,6 @@ class Timer : public Control {
     long long interval_ = 0;
     std::int64_t due = 0;
     std::uint64_t startOrder = 0;
-    std::uint64_t serial = 0; // tells a timer apart from a later one at the same address
     bool running = false;     // its handler is on the stack
     std::string property(std::string_view name) const override;
     bool setProperty(std::string_view name, const Value& v) override;

@@ -168,6 +168,7 @@ void kavroMDI::kavroend_Click() {
     }
 
     g.kavro.Unload();
+    g.KAVROESA.Unload();
     g.Form2.Unload();
     // A catch display left waiting would show the screen again with no place:
     // it goes too, with what it has already counted.
