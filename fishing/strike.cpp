@@ -131,6 +131,7 @@ void kavro::Timer6_Timer() {
         Line5.Y2 = static_cast<int>((1560 + 5 * s.PullStrength).whole());
         s.PullStrength = s.PullStrength + 1;
         if (s.PullStrength > BreakingPull) {
+            // Nothing left to hold against.
             Image3.Top = ParkedTop;
             LoseFish();
         }
