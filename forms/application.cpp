@@ -154,10 +154,10 @@ Picture Application::designPicture(const std::string& form, const std::string& c
     if (it != designCache_.end()) return it->second;
     Picture p;
     try {
-        Picture loaded = LoadPicture(file("design/" + key + ".bmp"));
-        p = Picture(std::make_shared<const Bitmap>(*loaded.bitmap()), "(design)");
+        const auto bytes = readRunFile(file("design/" + key + ".bmp"), FileKind::Picture);
+        p = Picture(std::make_shared<const Bitmap>(decodeBmp(bytes)), "(design)");
     } catch (const FileError&) {
-        // A missing design picture leaves the control without one.
+        // A missing or damaged design picture leaves the control without one.
     }
     designCache_[key] = p;
     return p;

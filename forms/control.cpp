@@ -98,15 +98,15 @@ std::string Control::property(std::string_view n) const {
 }
 
 bool Control::setProperty(std::string_view n, const Value& v) {
-    int i = static_cast<int>(v.whole());
+    // Only the positions are numbers: "True" is a fine value for Visible.
     if (n == "Left")
-        Left = i;
+        Left = static_cast<int>(v.whole());
     else if (n == "Top")
-        Top = i;
+        Top = static_cast<int>(v.whole());
     else if (n == "Width")
-        Width = i;
+        Width = static_cast<int>(v.whole());
     else if (n == "Height")
-        Height = i;
+        Height = static_cast<int>(v.whole());
     else if (n == "Visible")
         Visible = truthy(v);
     else if (n == "Enabled")
