@@ -121,7 +121,7 @@ class Application {
     FormBase* mdiParent() const;
     FormBase* activeForm() const { return active_; }
     // The innermost modal form, or nullptr.
-    FormBase* modalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
+    FormBase* modalForm() const { return modal_.empty() ? nullptr : modal_.back()->form; }
     // The message box in front, or nullptr.
     const MessageBox* messageBox() const { return boxes_.empty() ? nullptr : boxes_.back(); }
     // The pop-up menu that is open, or nullptr.
@@ -174,6 +174,13 @@ class Application {
     void popup(MenuItem& m);
 
   private:
+    // One modal Show on the stack. A form hidden while it shows modally may
+    // be shown modally again: each Show has its own entry and its own loop.
+    struct ModalShow {
+        FormBase* form;
+        bool unloaded = false; // set by the unload, so the loop never reads a dead form
+    };
+
     void runLoop(const std::function<bool()>& done);
     void bringToFront(FormBase& f);
     void becomeActive(FormBase& f, bool raiseActivate);
@@ -198,7 +205,7 @@ class Application {
     std::vector<FormBase*> zorder_;
     std::vector<FormBase*> activeHistory_; // most recent last
     FormBase* active_ = nullptr;
-    std::vector<FormBase*> modal_;
+    std::vector<ModalShow*> modal_; // innermost last
     std::vector<MessageBox*> boxes_;
     MenuItem* popup_ = nullptr;
     Point popupAt_{};
