@@ -182,6 +182,10 @@ void kavroMDI::KAVOP_Click() {
 }
 
 void kavroMDI::hghgj_Click() {}
-void kavroMDI::kavroka_Click() {}
+// The record sheet, loaded afresh for every look, so it shows the record of the moment.
+void kavroMDI::kavroka_Click() {
+    g.Form3.ShowModal();
+    g.Form3.Unload();
+}
 
 } // namespace horomoa
