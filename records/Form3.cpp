@@ -1,11 +1,36 @@
 #include "records/Form3.h"
 
+#include <array>
+
 #include "shell/game.h"
 
 namespace horomoa {
 
+namespace {
+
+// What a cell of the sheet is; its colours, font and alignment follow from it.
+enum class Cell {
+    Heading,       // yellow, blue bold
+    SpeciesHead,   // olive column head "魚種", bold
+    CountHead,     // olive column head "計", the form's font
+    BestHead,      // olive column head "Best", a little smaller
+    CaptionCentre, // a fixed caption on the form's ground
+    CaptionLeft,
+    Number,      // a value, right-aligned on white
+    Name,        // a value, left-aligned on white
+    SpeciesName, // a species name, left-aligned on the form's ground
+};
+
+struct SheetCell {
+    int label; // Label1 to Label121
+    int left, top, width;
+    Cell kind;
+    const char* caption; // nullptr: a value, filled by the load
+};
+
+// Every cell of the sheet, by label number.
 // clang-format off
-const std::array<SheetCell, 121> SheetCells = {{
+constexpr std::array<SheetCell, 121> SheetCells = {{
     // label, left, top, width, kind, caption
     {1, 0, 0, 855, Cell::CaptionCentre, "名  前"},
     {2, 840, 0, 975, Cell::Name, nullptr},
@@ -131,7 +156,12 @@ const std::array<SheetCell, 121> SheetCells = {{
 }};
 // clang-format on
 
-namespace {
+constexpr bool InLabelOrder() {
+    for (std::size_t i = 0; i < SheetCells.size(); ++i)
+        if (SheetCells[i].label != static_cast<int>(i) + 1) return false;
+    return true;
+}
+static_assert(InLabelOrder(), "Cells(n) finds Label n at n - 1");
 
 const forms::Font HeadingFont{.name = "ＭＳ Ｐゴシック", .size = 9, .bold = true};
 const forms::Font BestHeadFont{.name = "ＭＳ Ｐゴシック", .size = 8.25};
