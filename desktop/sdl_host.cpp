@@ -7,6 +7,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "desktop/icon.h"
+
 namespace desktop {
 
 using forms::Application;
@@ -259,22 +261,6 @@ bool SdlHost::loaded(Application& app, const FormBase* f) const {
     return false;
 }
 
-namespace {
-
-SDL_Surface* surfaceOf(const forms::Bitmap& b) {
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormat(0, b.width, b.height, 32, SDL_PIXELFORMAT_RGB888);
-    if (!s) return nullptr;
-    for (int y = 0; y < b.height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < b.width; ++x)
-            row[x] = b.at(x, y);
-    }
-    return s;
-}
-
-} // namespace
-
 void SdlHost::sync(Application& app) {
     // Open menus go with their form.
     if (menus_.form && !loaded(app, menus_.form)) {
@@ -342,7 +328,7 @@ void SdlHost::sync(Application& app) {
         if (f->Icon.bitmap() != w->icon) {
             w->icon = f->Icon.bitmap();
             if (w->icon) {
-                if (SDL_Surface* s = surfaceOf(*w->icon)) {
+                if (SDL_Surface* s = iconSurface(*w->icon)) {
                     SDL_SetWindowIcon(w->sdl, s);
                     SDL_FreeSurface(s);
                 }

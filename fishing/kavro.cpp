@@ -158,9 +158,11 @@ void kavro::Form_Activate() {
         s.BaitFormOpened = 0;
         Picture11_Click();
     }
-    // The chooser goes only once the cast it set off has run (its unload
-    // comes with the chooser itself).
-    if (s.BaitChosen == 1) s.BaitChosen = 0;
+    // The chooser goes only once the cast it set off has run.
+    if (s.BaitChosen == 1) {
+        s.BaitChosen = 0;
+        g.KAVROESA.Unload();
+    }
 
     if (KAVROTYU.Top == ViewTop) DrawRod();
 

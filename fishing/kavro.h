@@ -349,8 +349,11 @@ class kavro : public FormBase {
 
     // The rod and the line, laid out for the stage.
     void DrawRod();
-    // Draws the fish that bites from the place's table and the bait.
-    void SelectFish();
+    // Draws the fish that bites from the place's table and the bait; false
+    // when the fish lets go at once because the bait does not suit it.
+    bool SelectFish();
+    // The fish let go: back to waiting, with a longer wait.
+    void BiteLost();
     // Books a landed fish, in two halves around the answer on the catch display.
     void LandFish();
 

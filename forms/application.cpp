@@ -57,7 +57,11 @@ void Application::runLoop(const std::function<bool()>& done) {
     try {
         while (!done()) {
             host_.pump(*this, nextTimerDue());
-            fireDueTimers();
+            try {
+                fireDueTimers();
+            } catch (const std::exception& e) {
+                if (!host_.handlerFailed(e)) throw;
+            }
         }
     } catch (...) {
         --loopDepth_;
@@ -150,13 +154,25 @@ Picture Application::designPicture(const std::string& form, const std::string& c
     if (it != designCache_.end()) return it->second;
     Picture p;
     try {
-        Picture loaded = LoadPicture(file("design/" + key + ".bmp"));
-        p = Picture(std::make_shared<const Bitmap>(*loaded.bitmap()), "(design)");
+        const auto bytes = readRunFile(file("design/" + key + ".bmp"), FileKind::Picture);
+        p = Picture(std::make_shared<const Bitmap>(decodeBmp(bytes)), "(design)");
     } catch (const FileError&) {
-        // A missing design picture leaves the control without one.
+        // A missing or damaged design picture leaves the control without one.
     }
     designCache_[key] = p;
     return p;
+}
+
+// --- Places ---------------------------------------------------------------------------
+
+std::optional<Place> Application::placeNamed(const std::string& text) const {
+    for (const Place& p : Places())
+        if (p.text() == text) return p;
+    return std::nullopt;
+}
+
+void Application::SetCurrentFolder(const std::string& place, const std::string& folder) {
+    if (auto p = placeNamed(place)) currentFolders_.set(*p, canonicalOrSame(folder));
 }
 
 // --- Forms and windows -----------------------------------------------------------------
@@ -181,6 +197,35 @@ FormBase* Application::mdiParent() const {
     for (FormSlot* s : slots_)
         if (s->instance() && s->instance()->kind() == FormKind::MDIParent) return s->instance();
     return nullptr;
+}
+
+std::string Application::whyUnreachable(const Control& c, Point p) const {
+    const FormBase& f = c.form();
+    std::string name = f.Name + "." + c.Name;
+    if (!f.Visible) return name + ": its form is hidden";
+    for (const Control* x = &c; x; x = x->container())
+        if (!x->Visible) return name + " is hidden";
+    if (!c.takesMouse()) return name + " does not take the mouse";
+    Control* hit = f.hitTest(p);
+    if (hit != &c) {
+        if (!f.clipOf(c.container()).contains(p) || p.y >= ParkedTop)
+            return name + " is out of view (parked)";
+        return name + " is covered by " + (hit ? hit->Name : std::string("nothing"));
+    }
+    if (blocked(&f)) return name + ": form " + f.Name + " is behind a modal window";
+    // A child window in front of this one covers it too.
+    if (f.kind() == FormKind::MDIChild) {
+        Point q{f.Left + f.borderTwips() + p.x, f.Top + f.borderTwips() + f.captionTwips() + p.y};
+        auto self = std::find(zorder_.begin(), zorder_.end(), &f);
+        for (auto it = self == zorder_.end() ? zorder_.end() : self + 1; it != zorder_.end();
+             ++it) {
+            const FormBase* g = *it;
+            if (g->kind() == FormKind::MDIChild && g->Visible &&
+                Rect{g->Left, g->Top, g->Width, g->Height}.contains(q))
+                return name + " is covered by the window " + g->Name;
+        }
+    }
+    return {};
 }
 
 bool Application::blocked(const FormBase* form) const {
@@ -295,7 +340,6 @@ void Application::unloadForm(FormSlot& s, bool runHandler) {
 // --- Timers ------------------------------------------------------------------------------
 
 void Application::timerSet(Timer& t) {
-    if (t.serial == 0) t.serial = ++timerSerial_;
     if (t.interval_ == 0) {
         std::erase(timers_, &t);
         return;
@@ -307,6 +351,8 @@ void Application::timerSet(Timer& t) {
 
 void Application::timerRemoved(Timer& t) {
     std::erase(timers_, &t);
+    for (Timer*& f : firing_)
+        if (f == &t) f = nullptr;
 }
 
 std::optional<std::int64_t> Application::nextTimerDue() const {
@@ -328,23 +374,26 @@ void Application::fireDueTimers() {
         }
         if (!next) return;
         Timer* t = next;
-        std::uint64_t serial = t->serial, order = t->startOrder;
+        std::uint64_t order = t->startOrder;
         t->running = true;
         // Until the handler returns, the next tick counts from now: no backlog.
         t->due = now + t->interval_;
-        auto alive = [&] {
-            return std::find_if(timers_.begin(), timers_.end(), [&](Timer* x) {
-                       return x == t && x->serial == serial;
-                   }) != timers_.end();
+        // Whether the timer outlived its handler (its form may have gone).
+        firing_.push_back(t);
+        auto survived = [&] {
+            bool live = firing_.back() != nullptr;
+            firing_.pop_back();
+            if (live) t->running = false;
+            return live;
         };
         try {
             if (t->OnTimer) raise([&] { t->OnTimer(); });
         } catch (...) {
-            if (alive()) t->running = false;
+            survived();
             throw;
         }
-        if (!alive()) continue;
-        t->running = false;
+        // A timer that stopped itself is off the queue, but can be started again.
+        if (!survived() || std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
         if (t->startOrder == order) t->due = host_.now() + t->interval_;
     }
 }
@@ -367,7 +416,9 @@ void Application::mouseDown(FormBase& form, Point p, int button, int shift) {
         becomeActive(form, true);
         if (!s || s->instance() != &form) return;
     }
-    Control* c = form.hitTest(p);
+    Control* c = under(form, p);
+    for (Control* other : form.controls())
+        if (other != c) other->dismiss();
     pressedControl_ = c;
     if (!c) {
         if (form.MouseDown) raise([&] { form.MouseDown(button, shift, p.x, p.y); });
@@ -379,6 +430,7 @@ void Application::mouseDown(FormBase& form, Point p, int button, int shift) {
     if (button == 1 && c->kind() == ControlKind::CommandButton)
         static_cast<CommandButton*>(c)->pressed = true;
     Point o = form.absoluteOrigin(*c);
+    if (button == 1) c->press({p.x - o.x, p.y - o.y});
     if (c->MouseDown) raise([&] { c->MouseDown(button, shift, p.x - o.x, p.y - o.y); });
     host_.invalidate();
 }
@@ -398,19 +450,39 @@ void Application::mouseUp(FormBase& form, Point p, int button, int shift) {
     Point o = form.absoluteOrigin(*c);
     if (c->MouseUp) raise([&] { c->MouseUp(button, shift, p.x - o.x, p.y - o.y); });
     if (!s || s->instance() != &form) return;
-    if (button == 1 && form.hitTest(p) == c && c->Click) raise([&] { c->Click(); });
+    if (button == 1 && under(form, p) == c) raise([&] { c->click({p.x - o.x, p.y - o.y}); });
     host_.invalidate();
 }
 
 void Application::doubleClick(FormBase& form, Point p) {
     if (blocked(&form)) throw InputRefused("form " + form.Name + " is behind a modal window");
-    Control* c = form.hitTest(p);
-    if (c && c->Enabled && c->DblClick) raise([&] { c->DblClick(); });
+    Control* c = under(form, p);
+    if (!c || !c->Enabled) return;
+    Point o = form.absoluteOrigin(*c);
+    raise([&] { c->doubleClick({p.x - o.x, p.y - o.y}); });
+}
+
+void Application::mouseWheel(FormBase& form, Point p, int notches) {
+    if (blocked(&form)) throw InputRefused("form " + form.Name + " is behind a modal window");
+    Control* c = under(form, p);
+    if (!c || !c->Enabled) return;
+    c->wheel(notches);
+    host_.invalidate();
+}
+
+Control* Application::under(FormBase& form, Point p) const {
+    for (Control* c : form.controls()) {
+        if (!c->Visible) continue;
+        Point o = form.absoluteOrigin(*c);
+        if (c->holds({p.x - o.x, p.y - o.y})) return c;
+    }
+    return form.hitTest(p);
 }
 
 void Application::setFocus(Control* c) {
     if (c == focus_) return;
     if (c && !c->canFocus()) return;
+    if (focus_) focus_->dismiss();
     focus_ = c;
     if (!c) return;
     lastFocus_[&c->form()] = c;
@@ -452,6 +524,10 @@ void Application::keyDown(Key k) {
         return;
     }
     if (focus_ && blocked(&focus_->form())) return;
+    if (focus_ && focus_->key(k)) {
+        host_.invalidate();
+        return;
+    }
     if (focus_ && focus_->kind() == ControlKind::CommandButton) {
         if (k == Key::Enter || k == Key::Space) pressButton(*static_cast<CommandButton*>(focus_));
         return;

@@ -336,10 +336,12 @@ TEST(FishingActivation, ClearsTheBaitChoosersFlags) {
     p.script("menu GAME kavro_LOAD TS1\n"
              "set state.BaitFormOpened = 1\n"
              "set state.BaitChosen = 1\n"
+             "set state.BaitName = ｵｷｱﾐ\n"
              "menu sonota kavrover\n"
              "click kavro.Text10\n"
              "expect state.BaitFormOpened = 0\n"
-             "expect state.BaitChosen = 0\n");
+             "expect state.BaitChosen = 0\n"
+             "expect state.RoundStage = 2\n");
     p.go();
 }
 
