@@ -124,6 +124,7 @@ SdlHost::SdlHost(Options options) {
     if (SDL_GetDisplayBounds(0, &screen_) != 0 || screen_.w <= 0 || screen_.h <= 0)
         screen_ = {0, 0, 1024, 768};
     scale_ = options.scale > 0 ? options.scale : scaleFor(screen_.w, screen_.h);
+    playerFolder_ = options.playerFolder;
     SDL_StopTextInput();
 }
 
@@ -544,6 +545,16 @@ bool SdlHost::handle(Application& app, const SDL_Event& e) {
         if (Window* w = byId(e.wheel.windowID); w && w->shows == Window::Shows::Help) {
             help_.scrollLines(-3 * e.wheel.y);
             dirty_ = true;
+        } else if (w && w->shows == Window::Shows::Form && w->form && e.wheel.y != 0) {
+            // The wheel scrolls the list under the mouse.
+            PxPoint p;
+            SDL_GetMouseState(&p.x, &p.y);
+            WindowHit h = hitWindow(app, *w->form, scale_, p);
+            if (h.part == WindowHit::Client && !app.blocked(h.form)) {
+                int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y;
+                offer([&] { app.mouseWheel(*h.form, h.at, notches); });
+                dirty_ = true;
+            }
         }
         return false;
     case SDL_KEYDOWN:
@@ -859,6 +870,13 @@ void SdlHost::mouseMotion(Application& app, const SDL_MouseMotionEvent& e) {
         capture_.form->Top =
             capture_.startPos.y + (p.y - capture_.start.y) * forms::TwipsPerPixel / scale_;
         dirty_ = true;
+        return;
+    case Capture::None:
+        // An open drive list marks the row under the mouse.
+        if (w && w->shows == Window::Shows::Form && w->form && !app.blocked(w->form)) {
+            WindowHit h = hitWindow(app, *w->form, scale_, p);
+            if (h.part == WindowHit::Client && app.mouseMove(*h.form, h.at)) dirty_ = true;
+        }
         return;
     default:
         return;

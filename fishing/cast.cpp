@@ -228,19 +228,9 @@ void kavro::Picture1_Click() {
         RandRoll = Value(app().draw(80)) + Value(20) * s.AnglerLevel;
         if (s.PullStrength < 1) Panel.Post(ReelInLine, White);
         if (RandRoll == 1) {
-            ResetView();
-            StopMusic(g);
-            PlaySoundEffect(g, Wav::Bare);
-            Panel.PostTwo("バレてしまいました!!", Red, "仕掛けを巻き上げました。", Yellow);
             // Nothing left to hold against.
             Image3.Top = ParkedTop;
-            s.PullStrength = 0;
-            s.RoundStage = Stage::Idle;
-            s.BaitName = "";
-            s.ReelCount = 1;
-            s.LostFish = s.LostFish + 1;
-            s.KeepSky = 1;
-            Form_Load();
+            LoseFish();
             return endTurn();
         }
         if (n > ShadowFrom) {

@@ -231,7 +231,7 @@ std::string Application::whyUnreachable(const Control& c, Point p) const {
 bool Application::blocked(const FormBase* form) const {
     if (!boxes_.empty()) return true;
     if (modal_.empty()) return false;
-    return form != modal_.back();
+    return form != modal_.back()->form;
 }
 
 void Application::formLoaded(FormSlot& s) {
@@ -283,25 +283,30 @@ void Application::reactivateAfter(FormBase& gone) {
 }
 
 void Application::showForm(FormBase& f, bool modal) {
-    if (modal && std::find(modal_.begin(), modal_.end(), &f) != modal_.end())
+    // A visible form cannot show modally twice; a hidden one can, from inside
+    // the loop of its earlier Show, which then ends when it next looks.
+    if (modal && f.Visible &&
+        std::any_of(modal_.begin(), modal_.end(), [&](ModalShow* m) { return m->form == &f; }))
         throw std::logic_error("form " + f.Name + " is already showing modally");
-    FormSlot* s = slotOf(&f);
     f.Visible = true;
     bringToFront(f);
-    if (modal) modal_.push_back(&f);
-    if (active_ != &f) becomeActive(f, true);
-    host_.invalidate();
-    if (!modal) return;
+    ModalShow entry{&f};
+    if (modal) modal_.push_back(&entry);
+    auto leave = [&] { std::erase(modal_, &entry); };
     try {
-        runLoop([&] { return !s || s->instance() != &f || !f.Visible; });
+        if (active_ != &f) becomeActive(f, true);
+        host_.invalidate();
+        if (modal) runLoop([&] { return entry.unloaded || !f.Visible; });
     } catch (...) {
-        std::erase(modal_, &f);
+        leave();
         throw;
     }
-    std::erase(modal_, &f);
+    leave();
 }
 
 void Application::hideForm(FormBase& f) {
+    for (Control* c : f.controls())
+        c->dismiss();
     f.Visible = false;
     std::erase(zorder_, &f);
     reactivateAfter(f);
@@ -325,7 +330,12 @@ void Application::unloadForm(FormSlot& s, bool runHandler) {
         if (c->kind() == ControlKind::Timer) std::erase(timers_, static_cast<Timer*>(c));
     f->Visible = false;
     std::erase(zorder_, f);
-    std::erase(modal_, f);
+    // Every modal Show of it ends: its loops must not look at it again.
+    std::erase_if(modal_, [&](ModalShow* m) {
+        if (m->form != f) return false;
+        m->unloaded = true;
+        return true;
+    });
     reactivateAfter(*f);
     lastFocus_.erase(f);
     if (focus_ && &focus_->form() == f) focus_ = nullptr;
@@ -468,6 +478,14 @@ void Application::mouseWheel(FormBase& form, Point p, int notches) {
     if (!c || !c->Enabled) return;
     c->wheel(notches);
     host_.invalidate();
+}
+
+bool Application::mouseMove(FormBase& form, Point p) {
+    if (blocked(&form)) return false;
+    Control* c = under(form, p);
+    if (!c) return false;
+    Point o = form.absoluteOrigin(*c);
+    return c->hover({p.x - o.x, p.y - o.y});
 }
 
 Control* Application::under(FormBase& form, Point p) const {
