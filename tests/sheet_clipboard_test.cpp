@@ -6,27 +6,12 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "desktop/sdl_host.h"
+#include "dummy_video.h"
 
 namespace {
-
-struct DummyVideo {
-    std::optional<std::string> saved;
-    DummyVideo() {
-        if (const char* v = std::getenv("SDL_VIDEODRIVER")) saved = v;
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-    }
-    ~DummyVideo() {
-        if (saved)
-            setenv("SDL_VIDEODRIVER", saved->c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-    }
-};
 
 const std::string Log = "\r\n●ログ開始･･･2027/01/05 7:03:09\r\n\r\n釣り仲間「不調だ！」";
 

@@ -367,3 +367,22 @@ TEST(RecordSheet, EachOpeningReadsTheRecordOfThatMoment) {
 }
 
 } // namespace
+
+TEST(RecordSheet, WhenTheTimeRunsOutUnderItTheCoolerAndTheSaveDialogComeFirst) {
+    Play r(ExperiencedPlayer + "menu KAVROOPTION KAVKAIWA KAINO\n");
+    r.script("menu GAME kavro_LOAD TS1\nset state.ClockTicks = 59\n"
+             "menu Vew kavroka\nexpect modal Form3\n"
+             "advance 8000\nexpect modal Form2\n");
+    auto sheetWaits = [&] { EXPECT_TRUE(r.h.app.blocked(r.g.Form3.instance())); };
+    r.step(sheetWaits);
+    r.script("click Form2.Command1\nexpect Form2.Caption = 評価\nclick Form2.Command2\n"
+             "expect modal KAVROOPENFILE\n");
+    r.step(sheetWaits);
+    r.script("click KAVROOPENFILE.Command2\nexpect unloaded Form2\n"
+             "expect modal Form3\n"
+             // Loaded before the evaluation, it still shows the record as it was.
+             "expect Form3.Label4.Caption = 点\n"
+             "click Form3.Command1\nexpect unloaded Form3\n"
+             "expect state.TackleAway = 1\nexpect state.TotalScore = 1\n");
+    r.go();
+}
