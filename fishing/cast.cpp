@@ -59,6 +59,8 @@ void SweepRod(kavro& k, int dir) {
 // --- The cast -------------------------------------------------------------------------
 
 void kavro::Picture11_Click() {
+    // A landed fish waits for its answer first.
+    if (CatchDisplayWaiting()) return;
     if (s.TackleAway == 1) return g.MsgPutAwayTackle();
     Picture2.Top = 720;
     if (s.RoundStage >= Stage::Sinking) {
@@ -131,6 +133,7 @@ void kavro::Timer1_Timer() {
 }
 
 void kavro::Picture1_Click() {
+    if (CatchDisplayWaiting()) return;
     // The pressed reel goes away at the end of every turn that got this far.
     auto endTurn = [this] {
         if (s.BottomFirstReel == 0)

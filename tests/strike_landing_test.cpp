@@ -219,6 +219,24 @@ TEST(Landing, AWaitingCatchDisplayComesBackToTheFront) {
     EXPECT_TRUE(waiting);
 }
 
+TEST(Landing, TheCastAndTheReelWaitForTheCatchDisplaysAnswer) {
+    LandingPlay p;
+    p.fish("ｸﾛﾀﾞｲ", 35, 10, 10);
+    p.landed();
+    p.step([&] {
+        p.k().Picture11_Click();
+        p.k().Picture1_Click();
+    });
+    // Nothing cast, nothing reeled, no sound: the display only comes back.
+    p.script("expect front KAVROTSUTTA\n"
+             "expect state.RoundStage = 0\n"
+             "expect state.ReelCount = 1\n"
+             "expect kavro.Picture2.Top = 50000\n"
+             "expect kavro.Picture3.Top = 50000\n"
+             "expect state.CatchDialogState = 1\n");
+    p.go();
+}
+
 TEST(Landing, TheCornerShowsTheBestFiveTheVisitsAndTheCounters) {
     LandingPlay p("set state.RankName(1) = \"ｸﾛﾀﾞｲ    \"\n"
                   "set state.RankSize(1) = 45\n"
