@@ -3,8 +3,14 @@
 // arithmetic is done in 64 bits.
 #include "forms/picture.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <array>
 #include <cstddef>
+#include <map>
+#include <mutex>
+#include <optional>
 
 namespace forms {
 
@@ -36,6 +42,11 @@ class Bytes {
                (static_cast<std::uint32_t>(u16(pos + 2)) << 16);
     }
     std::int32_t i32(std::int64_t pos) const { return static_cast<std::int32_t>(u32(pos)); }
+    // The n bytes from pos, once checked.
+    const std::uint8_t* span(std::int64_t pos, std::int64_t n) const {
+        if (!has(pos, n)) fail("truncated bitmap");
+        return d_.data() + pos;
+    }
 
   private:
     std::span<const std::uint8_t> d_;
@@ -156,6 +167,22 @@ std::uint32_t colour(const std::vector<std::uint32_t>& pal, unsigned index) {
     return pal[index];
 }
 
+// Rows of indexed pixels: the row's bytes are checked once, each index
+// against the palette. Frames of the fishing view are decoded at every tick,
+// so this loop is what a whole outing spends most of its time in.
+template <int Bpp>
+void indexedRow(const std::uint8_t* src, std::int64_t w, const std::vector<std::uint32_t>& pal,
+                std::uint32_t* dst) {
+    constexpr unsigned perByte = 8 / Bpp, mask = (1u << Bpp) - 1;
+    const std::size_t n = pal.size();
+    for (std::int64_t x = 0; x < w; ++x) {
+        const unsigned shift = (perByte - 1 - static_cast<unsigned>(x % perByte)) * Bpp;
+        const unsigned index = (src[x / perByte] >> shift) & mask;
+        if (index >= n) fail("colour index out of range");
+        dst[x] = pal[index];
+    }
+}
+
 void decodeRows(const Bytes& b, std::int64_t offset, const Header& h,
                 const std::vector<std::uint32_t>& pal, Bitmap& out) {
     const std::int64_t w = out.width, rows = out.height;
@@ -169,33 +196,38 @@ void decodeRows(const Bytes& b, std::int64_t offset, const Header& h,
             fail("bad colour masks");
     }
     for (std::int64_t r = 0; r < rows; ++r) {
-        const std::int64_t row = offset + r * stride;
+        const std::uint8_t* src = b.span(offset + r * stride, stride);
         const std::int64_t y = topDown ? r : rows - 1 - r;
         std::uint32_t* dst = out.pixels.data() + y * w;
-        for (std::int64_t x = 0; x < w; ++x) {
-            switch (h.bpp) {
-            case 1:
-                dst[x] = colour(pal, (b.u8(row + x / 8) >> (7 - x % 8)) & 1u);
-                break;
-            case 4:
-                dst[x] = colour(pal, (b.u8(row + x / 2) >> (x % 2 ? 0 : 4)) & 0xFu);
-                break;
-            case 8:
-                dst[x] = colour(pal, b.u8(row + x));
-                break;
-            case 24: {
-                const std::int64_t p = row + x * 3;
-                dst[x] = static_cast<std::uint32_t>(b.u8(p)) |
-                         (static_cast<std::uint32_t>(b.u8(p + 1)) << 8) |
-                         (static_cast<std::uint32_t>(b.u8(p + 2)) << 16);
-                break;
+        switch (h.bpp) {
+        case 1:
+            indexedRow<1>(src, w, pal, dst);
+            break;
+        case 4:
+            indexedRow<4>(src, w, pal, dst);
+            break;
+        case 8:
+            indexedRow<8>(src, w, pal, dst);
+            break;
+        case 24:
+            for (std::int64_t x = 0; x < w; ++x) {
+                const std::uint8_t* p = src + x * 3;
+                dst[x] = static_cast<std::uint32_t>(p[0]) |
+                         (static_cast<std::uint32_t>(p[1]) << 8) |
+                         (static_cast<std::uint32_t>(p[2]) << 16);
             }
-            default: {
-                const std::uint32_t px = h.bpp == 16 ? b.u16(row + x * 2) : b.u32(row + x * 4);
+            break;
+        default:
+            for (std::int64_t x = 0; x < w; ++x) {
+                const std::uint8_t* p = src + x * (h.bpp / 8);
+                std::uint32_t px =
+                    static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8);
+                if (h.bpp == 32)
+                    px |= (static_cast<std::uint32_t>(p[2]) << 16) |
+                          (static_cast<std::uint32_t>(p[3]) << 24);
                 dst[x] = (ch[0].level(px) << 16) | (ch[1].level(px) << 8) | ch[2].level(px);
-                break;
             }
-            }
+            break;
         }
     }
 }
@@ -310,10 +342,71 @@ Bitmap decodeBmp(std::span<const std::uint8_t> data) {
     return out;
 }
 
+namespace {
+
+// What a file is now: the same file unchanged has the same stamp.
+struct Stamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    std::int64_t mtime = 0, ctime = 0; // ns
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+};
+
+std::optional<Stamp> stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; };
+    return Stamp{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+bool settled(const Stamp& s) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec - s.mtime > 2000000000;
+}
+
+// The game reads some pictures again at every tick (the water's frames), so
+// that a file changed on disk shows at once. A file that has not changed
+// since it was decoded gives the same bitmap without decoding it again.
+class DecodedPictures {
+  public:
+    std::shared_ptr<const Bitmap> find(const std::string& path, const Stamp& now) {
+        std::lock_guard lock(mutex_);
+        auto it = entries_.find(path);
+        return it != entries_.end() && it->second.first == now ? it->second.second : nullptr;
+    }
+    void keep(const std::string& path, const Stamp& when, std::shared_ptr<const Bitmap> bmp) {
+        std::lock_guard lock(mutex_);
+        if (entries_.size() >= 64) entries_.clear();
+        entries_[path] = {when, std::move(bmp)};
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::string, std::pair<Stamp, std::shared_ptr<const Bitmap>>> entries_;
+};
+
+DecodedPictures& decodedPictures() {
+    static DecodedPictures cache;
+    return cache;
+}
+
+} // namespace
+
 Picture LoadPicture(const std::string& path) {
+    const std::optional<Stamp> before = stampOf(path);
+    if (before)
+        if (auto bmp = decodedPictures().find(path, *before)) return Picture(bmp, path);
     const std::vector<std::uint8_t> bytes = readRunFile(path, FileKind::Picture);
     try {
-        return Picture(std::make_shared<const Bitmap>(decodeBmp(bytes)), path);
+        auto bmp = std::make_shared<const Bitmap>(decodeBmp(bytes));
+        // Kept only when the file did not change while it was read, and not
+        // within the last seconds: a rewrite in the same tick of the file
+        // system's clock would otherwise look unchanged for good.
+        if (before && stampOf(path) == before && settled(*before))
+            decodedPictures().keep(path, *before, bmp);
+        return Picture(bmp, path);
     } catch (const FileError& e) {
         throw FileError(path + ": " + e.what());
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -635,6 +636,26 @@ TEST_F(LoadPictureTest, JudgesByContentNotByName) {
     EXPECT_EQ(forms::LoadPicture(file("sky.txt", kPlain8.write())).width(), 3);
     const std::string notBmp = file("PIC2.BMP", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0});
     EXPECT_THROW(forms::LoadPicture(notBmp), FileError);
+}
+
+// A picture read again shows what the file holds now: a rewrite of the same
+// size, a damaged file and a file put back all show at once.
+TEST_F(LoadPictureTest, AFileReadAgainShowsWhatItHoldsNow) {
+    const Bytes plain = kPlain8.write();
+    const Bytes other =
+        changed(plain, [&](Bytes& b) { b[plain.size() - kPlain8.pixels.size()] = 1; });
+    const std::string path = file("d1.qel", plain);
+    // An old file, as the game's own are.
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) -
+                                               std::chrono::hours(1));
+    const std::uint32_t first = forms::LoadPicture(path).bitmap()->at(0, 1);
+    EXPECT_EQ(forms::LoadPicture(path).bitmap()->at(0, 1), first);
+    file("d1.qel", other);
+    EXPECT_NE(forms::LoadPicture(path).bitmap()->at(0, 1), first);
+    file("d1.qel", changed(plain, [](Bytes& b) { b.pop_back(); }));
+    EXPECT_THROW(forms::LoadPicture(path), FileError);
+    file("d1.qel", plain);
+    EXPECT_EQ(forms::LoadPicture(path).bitmap()->at(0, 1), first);
 }
 
 TEST_F(LoadPictureTest, FailuresAreFileErrorsNamingTheFile) {
