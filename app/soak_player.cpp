@@ -115,7 +115,8 @@ class Player {
 
     void execute(const std::string& line) {
         if (threw()) return;
-        loadingBefore_ = dialogOpen() && game_.state.FileDialogMode != 2;
+        dialogBefore_ = dialogOpen();
+        loadingBefore_ = dialogBefore_ && game_.state.FileDialogMode != 2;
         int before = script_.failed();
         last_ = line;
         ++sum_.inputs;
@@ -349,7 +350,8 @@ class Player {
                 experience_ = exp;
             }
         }
-        if (last_.find(" KAVROOPENFILE.") != std::string::npos) {
+        // Any input while the dialog is open may save (Enter on its button too).
+        if (dialogBefore_) {
             checkSaves();
             if (sum_.breaches) return;
         }
@@ -378,10 +380,13 @@ class Player {
             if (!horomoa::ReadPlayerFile(ops, e.path().string(), file))
                 return breach("the saved file " + e.path().string() + " does not load");
             now.Fill(game_.state, game_.state.HighScore);
-            if (!std::equal(now.bytes.begin(), now.bytes.begin() + now.FieldsLength,
-                            file.bytes.begin()))
+            auto [ours, theirs] = std::mismatch(
+                now.bytes.begin(), now.bytes.begin() + now.FieldsLength, file.bytes.begin());
+            if (ours != now.bytes.begin() + now.FieldsLength)
                 return breach("the saved file " + e.path().string() +
-                              " does not hold the record the game has");
+                              " does not hold the record the game has: byte " +
+                              std::to_string(ours - now.bytes.begin()) + " is " +
+                              std::to_string(*theirs) + ", the game's " + std::to_string(*ours));
         }
     }
 
@@ -458,7 +463,7 @@ class Player {
     std::chrono::steady_clock::time_point started_;
 
     double totalScore_ = 0, experience_ = 0, kept_ = 0;
-    bool loadingBefore_ = false;
+    bool dialogBefore_ = false, loadingBefore_ = false;
     std::map<std::string, std::pair<std::filesystem::file_time_type, std::uintmax_t>> files_;
     int rises_ = 0;
     bool inOuting_ = false;
