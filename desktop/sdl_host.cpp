@@ -764,6 +764,8 @@ bool SdlHost::mouseDown(Application& app, const SDL_MouseButtonEvent& e) {
     capture_.mouseButton = button;
     SDL_CaptureMouse(SDL_TRUE);
     int shift = shiftOf(SDL_GetModState());
+    // Where a click lands in a text box is read from the text as it was drawn.
+    bool hadFocus = app.focused() && app.focused() == f->hitTest(h.at);
     if (!offer([&] { app.mouseDown(*f, h.at, button, shift); })) {
         flashModal(app);
         return true;
@@ -774,7 +776,7 @@ bool SdlHost::mouseDown(Application& app, const SDL_MouseButtonEvent& e) {
     if (button == 1 && t && loaded(app, f) && &t->form() == f && f->hitTest(h.at) == t) {
         forms::Point o = f->absoluteOrigin(*t);
         PxRect r = toPx(forms::Rect{o.x, o.y, t->Width, t->Height}, scale_, capture_.origin);
-        int at = textBoxCharAt(fonts_, scale_, *t, textBoxInner(*t, r, scale_), p.x);
+        int at = textBoxCharAt(fonts_, scale_, *t, textBoxInner(*t, r, scale_), p.x, hadFocus);
         t->moveCaret(at);
         capture_.selecting = t;
         capture_.anchor = at;
