@@ -513,7 +513,7 @@ void paintWindowIn(Painter& p, const forms::Application& app, const FormBase& f,
     } else {
         paintClient(p, app, f, l.client, win, view);
     }
-    if (!track->open.empty()) {
+    if (!track->open.empty() && !view.menusInWindows) {
         p.setClip(win);
         paintDropDowns(p, layoutMenus(p.fonts(), p.scale(), *track, bar, l.outer), *track);
     }

@@ -17,6 +17,7 @@ struct ViewState {
     bool caretOn = true;
     std::string composition; // text being composed by the input method
     const MenuTrack* menus = nullptr;
+    bool menusInWindows = false; // open menus have windows of their own
     // A caption button held down by the mouse.
     const forms::FormBase* pressedForm = nullptr;
     Glyph pressedGlyph = Glyph::Close;
