@@ -127,7 +127,7 @@ int Fonts::width(const FontFace* f, std::string_view utf8) {
 
 int Fonts::advance(const FontFace* f, char32_t c) {
     if (!f) return 0;
-    auto key = std::make_pair(f, c);
+    AdvanceKey key{f, c};
     auto it = advances_.find(key);
     if (it != advances_.end()) return it->second;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "desktop/pixels.h"
@@ -59,7 +60,17 @@ class Fonts {
     std::map<std::string, std::vector<std::pair<std::string, int>>> files_;
     std::map<std::tuple<const FontFace*, std::string, Rgb>, SDL_Surface*> rendered_;
     std::map<std::pair<const FontFace*, std::string>, int, std::less<>> widths_;
-    std::map<std::pair<const FontFace*, char32_t>, int> advances_;
+    struct AdvanceKey {
+        const FontFace* face;
+        char32_t c;
+        bool operator==(const AdvanceKey&) const = default;
+    };
+    struct AdvanceHash {
+        std::size_t operator()(const AdvanceKey& k) const {
+            return std::hash<const void*>()(k.face) * 31 + k.c;
+        }
+    };
+    std::unordered_map<AdvanceKey, int, AdvanceHash> advances_;
     bool ttfReady_ = false;
 };
 

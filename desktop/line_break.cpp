@@ -1,6 +1,7 @@
 #include "desktop/line_break.h"
 
 #include <algorithm>
+#include <array>
 
 namespace desktop {
 
@@ -8,9 +9,16 @@ namespace {
 
 constexpr char32_t replacement = 0xFFFD;
 
-bool contains(std::u32string_view set, char32_t c) {
-    return set.find(c) != std::u32string_view::npos;
-}
+// Whether c is in a set; the sets are sorted once, then searched by halves.
+template <std::size_t N> struct CharSet {
+    std::array<char32_t, N> chars{};
+    constexpr explicit CharSet(std::u32string_view s) {
+        for (std::size_t i = 0; i < N; ++i)
+            chars[i] = s[i];
+        std::sort(chars.begin(), chars.end());
+    }
+    bool has(char32_t c) const { return std::binary_search(chars.begin(), chars.end(), c); }
+};
 
 // Closing brackets, stops and commas, middle dots, prolonged sound marks,
 // iteration marks, small kana (full and half width), and full-width ! ?.
@@ -33,24 +41,31 @@ bool latin(char32_t c) {
            (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
 }
 
-// Whether a new line may begin at text[i] (0 < i < size): by every rule
-// (`strict`), or by the rules for punctuation and brackets alone, which a
-// Latin word too long for a line gives way to.
-bool breakBefore(std::u32string_view text, std::size_t i, bool strict) {
+// Whether a new line may begin at text[i] (0 < i < size): by the rules for
+// blanks, punctuation and brackets (`loose`), and by these and the rule that
+// keeps a Latin word whole (`strict`), which a word too long for a line
+// gives way to.
+struct Breaks {
+    bool loose = false, strict = false;
+};
+
+Breaks breakBefore(std::u32string_view text, std::size_t i) {
     char32_t a = text[i - 1], b = text[i];
-    if (blank(a) || blank(b)) return !blank(b);
-    if (noLineStart(b) || noLineEnd(a)) return false;
-    return !strict || !(latin(a) && latin(b));
+    if (blank(a) || blank(b)) return {!blank(b), !blank(b)};
+    if (noLineStart(b) || noLineEnd(a)) return {};
+    return {true, !(latin(a) && latin(b))};
 }
 
 } // namespace
 
 bool noLineStart(char32_t c) {
-    return contains(closers, c);
+    static const CharSet<closers.size()> set{closers};
+    return set.has(c);
 }
 
 bool noLineEnd(char32_t c) {
-    return contains(openers, c);
+    static const CharSet<openers.size()> set{openers};
+    return set.has(c);
 }
 
 std::u32string decodeUtf8(std::string_view s) {
@@ -85,25 +100,27 @@ std::u32string decodeUtf8(std::string_view s) {
 }
 
 std::string encodeUtf8(std::u32string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size() * 4, '\0');
+    char* o = out.data();
+    auto put = [&](char32_t v) { *o++ = static_cast<char>(v); };
     for (char32_t c : text) {
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            put(c);
         } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            put(0xC0 | (c >> 6));
+            put(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            put(0xE0 | (c >> 12));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            put(0xF0 | (c >> 18));
+            put(0x80 | ((c >> 12) & 0x3F));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
         }
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
@@ -121,8 +138,11 @@ LineEnd firstLine(std::u32string_view text, int width,
     std::size_t strict = 0, loose = 0;
     long long used = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i > 0 && breakBefore(text, i, true)) strict = i;
-        if (i > 0 && breakBefore(text, i, false)) loose = i;
+        if (i > 0) {
+            Breaks b = breakBefore(text, i);
+            if (b.strict) strict = i;
+            if (b.loose) loose = i;
+        }
         used += std::max(0, advance(text[i]));
         // A blank may hang past the edge; a first character always stays.
         if (used <= width || i == 0 || blank(text[i])) continue;

@@ -590,17 +590,17 @@ int textBoxCharAt(Fonts& fonts, int s, const forms::TextBox& t, PxRect inner, in
 // --- Message boxes ------------------------------------------------------------------------------
 
 std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> out(1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char ch = text[i];
-        if (ch == '\r' || ch == '\n') {
-            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out.emplace_back();
-        } else {
-            out.back() += ch;
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) {
+            out.emplace_back(text, at);
+            return out;
         }
+        out.emplace_back(text, at, end - at);
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
-    return out;
 }
 
 MessageBoxLayout layoutMessageBox(Fonts& fonts, int s, const forms::MessageBox& box,

@@ -36,8 +36,8 @@ std::string expandSvg(const std::string& text, const Vars& vars) {
 Image renderSvg(const std::string& text, const Vars& vars, bool opaque, int width, int height) {
     std::string svg = expandSvg(text, vars);
     GError* err = nullptr;
-    std::unique_ptr<RsvgHandle, HandleDeleter> h(rsvg_handle_new_from_data(
-        reinterpret_cast<const guint8*>(svg.data()), svg.size(), &err));
+    std::unique_ptr<RsvgHandle, HandleDeleter> h(
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &err));
     if (!h) fail("not a picture librsvg can read", err);
     gdouble w = 0, hgt = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(h.get(), &w, &hgt))
@@ -55,8 +55,7 @@ Image renderSvg(const std::string& text, const Vars& vars, bool opaque, int widt
         cairo_set_source_rgb(cr.get(), 1, 1, 1);
         cairo_paint(cr.get());
     }
-    RsvgRectangle viewport{0, 0, static_cast<double>(img.width),
-                           static_cast<double>(img.height)};
+    RsvgRectangle viewport{0, 0, static_cast<double>(img.width), static_cast<double>(img.height)};
     if (!rsvg_handle_render_document(h.get(), cr.get(), &viewport, &err))
         fail("librsvg could not draw it", err);
     cairo_surface_flush(surface.get());
