@@ -16,14 +16,13 @@ using forms::FormBase;
 
 void MenuWindows::show(const std::vector<DropDown>& menus, const MenuTrack& t, Fonts& fonts,
                        int scale) {
-    while (wins_.size() > menus.size()) {
-        SDL_DestroyWindow(wins_.back().sdl);
-        wins_.pop_back();
-    }
+    for (std::size_t level = menus.size(); level < shown_; ++level)
+        SDL_HideWindow(wins_[level].sdl);
+    shown_ = std::min(shown_, menus.size());
     for (std::size_t level = 0; level < menus.size(); ++level) {
         const DropDown& d = menus[level];
         if (level == wins_.size()) {
-            // A pop-up menu window: no frame, no taskbar entry, never the keyboard's.
+            // A pop-up menu window: no frame, no taskbar entry.
             Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR |
                            SDL_WINDOW_HIDDEN;
             SDL_Window* w = SDL_CreateWindow("", d.rect.x, d.rect.y, std::max(1, d.rect.w),
@@ -50,36 +49,48 @@ void MenuWindows::show(const std::vector<DropDown>& menus, const MenuTrack& t, F
         Painter p(list, fonts, scale);
         p.setClip(local.rect);
         paintDropDown(p, local, level < t.hot.size() ? t.hot[level] : -1);
+        if (level >= shown_) {
+            SDL_ShowWindow(w.sdl);
+            shown_ = level + 1;
+        }
         if (SDL_Surface* s = SDL_GetWindowSurface(w.sdl)) {
             rasterize(list, s, {0, 0, s->w, s->h}, fonts);
             SDL_UpdateWindowSurface(w.sdl);
         }
-        if (!(SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(w.sdl);
     }
 }
 
 void MenuWindows::clear() {
+    for (std::size_t i = 0; i < shown_; ++i)
+        SDL_HideWindow(wins_[i].sdl);
+    shown_ = 0;
+}
+
+void MenuWindows::destroy() {
     for (Win& w : wins_)
         SDL_DestroyWindow(w.sdl);
     wins_.clear();
+    shown_ = 0;
 }
 
 bool MenuWindows::owns(Uint32 windowId) const {
-    return origin(windowId).has_value();
+    for (const Win& w : wins_)
+        if (w.id == windowId) return true;
+    return false;
 }
 
 std::optional<PxPoint> MenuWindows::origin(Uint32 windowId) const {
-    for (const Win& w : wins_)
-        if (w.id == windowId) return PxPoint{w.rect.x, w.rect.y};
+    for (std::size_t i = 0; i < shown_; ++i)
+        if (wins_[i].id == windowId) return PxPoint{wins_[i].rect.x, wins_[i].rect.y};
     return std::nullopt;
 }
 
 std::vector<PxRect> MenuWindows::placed() const {
     std::vector<PxRect> out;
-    for (const Win& w : wins_) {
+    for (std::size_t i = 0; i < shown_; ++i) {
         PxRect r;
-        SDL_GetWindowPosition(w.sdl, &r.x, &r.y);
-        SDL_GetWindowSize(w.sdl, &r.w, &r.h);
+        SDL_GetWindowPosition(wins_[i].sdl, &r.x, &r.y);
+        SDL_GetWindowSize(wins_[i].sdl, &r.w, &r.h);
         out.push_back(r);
     }
     return out;
@@ -87,8 +98,8 @@ std::vector<PxRect> MenuWindows::placed() const {
 
 std::vector<SDL_Window*> MenuWindows::windows() const {
     std::vector<SDL_Window*> out;
-    for (const Win& w : wins_)
-        out.push_back(w.sdl);
+    for (std::size_t i = 0; i < shown_; ++i)
+        out.push_back(wins_[i].sdl);
     return out;
 }
 
@@ -129,6 +140,21 @@ void SdlHost::showMenuWindows() {
         menuWindows_.clear();
     else
         menuWindows_.show(menuLayout(), menus_, fonts_, scale_);
+}
+
+// Without a window manager, SDL hands the keyboard to every window it shows,
+// a menu's too; the keyboard goes back to the menu's owner at once, and the
+// owner losing it to its own menu does not close the menu.
+void SdlHost::menuWindowEvent(const SDL_WindowEvent& e) {
+    dirty_ = true;
+    if (e.event != SDL_WINDOWEVENT_FOCUS_GAINED) return;
+    focusGainedAt_ = e.timestamp;
+    if (Window* owner = windowOf(menus_.form)) SDL_SetWindowInputFocus(owner->sdl);
+}
+
+bool SdlHost::menuHasFocus() const {
+    SDL_Window* k = SDL_GetKeyboardFocus();
+    return k && menuWindows_.owns(SDL_GetWindowID(k));
 }
 
 std::vector<PxRect> SdlHost::menuWindowRects() const {

@@ -15,14 +15,17 @@ namespace desktop {
 class MenuWindows {
   public:
     MenuWindows() = default;
-    ~MenuWindows() { clear(); }
+    ~MenuWindows() { destroy(); }
     MenuWindows(const MenuWindows&) = delete;
     MenuWindows& operator=(const MenuWindows&) = delete;
 
     // One window per open menu at its place on the screen (`menus` in screen
     // pixels), each drawn anew; windows of menus that closed go.
     void show(const std::vector<DropDown>& menus, const MenuTrack& t, Fonts& fonts, int scale);
+    // Hides every menu window. They are kept for the next menus: the window
+    // system may still be sending to a window a moment after it went.
     void clear();
+    void destroy();
 
     bool owns(Uint32 windowId) const;
     // Where a menu window's top-left lies on the screen.
@@ -37,7 +40,8 @@ class MenuWindows {
         Uint32 id = 0;
         PxRect rect;
     };
-    std::vector<Win> wins_;
+    std::vector<Win> wins_; // the first `shown_` are on screen
+    std::size_t shown_ = 0;
 };
 
 } // namespace desktop

@@ -19,6 +19,9 @@ using forms::FormKind;
 namespace {
 
 constexpr int blinkMs = 530;
+// Keys SDL reports within this many milliseconds of a window taking the
+// keyboard are the keys held down at that moment, replayed.
+constexpr Uint32 replayMs = 10;
 
 // The mouse buttons as the forms number them: left 1, right 2, middle 4.
 int buttonOf(Uint8 b) {
@@ -111,7 +114,7 @@ SdlHost::SdlHost(Options options) {
 }
 
 SdlHost::~SdlHost() {
-    menuWindows_.clear();
+    menuWindows_.destroy();
     for (auto& w : windows_)
         SDL_DestroyWindow(w->sdl);
     windows_.clear();
@@ -603,7 +606,7 @@ bool SdlHost::handle(Application& app, const SDL_Event& e) {
 void SdlHost::windowEvent(Application& app, const SDL_WindowEvent& e) {
     Window* w = byId(e.windowID);
     if (!w) {
-        if (menuWindows_.owns(e.windowID)) dirty_ = true;
+        if (menuWindows_.owns(e.windowID)) menuWindowEvent(e);
         return;
     }
     switch (e.event) {
@@ -647,10 +650,12 @@ void SdlHost::windowEvent(Application& app, const SDL_WindowEvent& e) {
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         focusOurs_ = true;
+        focusGainedAt_ = e.timestamp;
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         focusOurs_ = false;
-        if (menus_.active() && windowOf(menus_.form) == w && !menus_.popup) closeMenus(app);
+        if (menus_.active() && windowOf(menus_.form) == w && !menus_.popup && !menuHasFocus())
+            closeMenus(app);
         break;
     default:
         break;
@@ -909,7 +914,9 @@ bool SdlHost::keyDown(Application& app, const SDL_KeyboardEvent& e) {
         return false;
     }
     if (k == SDLK_LALT || k == SDLK_RALT) {
-        if (!e.repeat) altAlone_ = true;
+        // SDL replays a held Alt to each window that takes the keyboard (a
+        // menu's, then its owner's again) as it does: that is no new press.
+        if (!e.repeat && e.timestamp - focusGainedAt_ > replayMs) altAlone_ = true;
         return false;
     }
     altAlone_ = false;

@@ -153,6 +153,8 @@ class SdlHost : public forms::Host {
     std::vector<DropDown> menuLayout();
     MenuBarLayout barLayout();
     void showMenuWindows();
+    void menuWindowEvent(const SDL_WindowEvent& e);
+    bool menuHasFocus() const;
     void closeMenus(forms::Application& app);
     void openTitle(forms::Application& app, forms::MenuItem* m, bool keyboard);
     void openSubmenu(forms::Application& app, std::size_t level, int index, bool keyboard);
@@ -182,6 +184,7 @@ class SdlHost : public forms::Host {
     bool caretOn_ = true;
     std::int64_t nextBlink_ = 0;
     bool altAlone_ = false;
+    Uint32 focusGainedAt_ = 0;                    // when one of our windows last took the keyboard
     forms::CommandButton* spaceButton_ = nullptr; // held down by the space bar
     forms::TextBox* selBox_ = nullptr;            // where Shift + caret keys select
     int selAnchor_ = 0;
