@@ -143,6 +143,13 @@ struct TempFile {
     ~TempFile() { std::remove(path.c_str()); }
 };
 
+// The sanitizers make every memory access several times dearer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double secondsAllowed = 4.0;
+#else
+constexpr double secondsAllowed = 1.0;
+#endif
+
 TEST(HelpFile, TwoMegabytesOfZerosOpenWithinASecond) {
     desktop::Fonts fonts;
     if (!fonts.ui(1)) GTEST_SKIP() << "no fonts installed";
@@ -154,7 +161,7 @@ TEST(HelpFile, TwoMegabytesOfZerosOpenWithinASecond) {
         v.open(f.path);
         v.layout(fonts, 1);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        EXPECT_LT(s, 1.0);
+        EXPECT_LT(s, secondsAllowed);
         // The damage is shown, line after line, to its end.
         EXPECT_GT(v.maxScroll(), 1000 * fonts.ui(1)->height);
     }
