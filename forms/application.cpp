@@ -57,7 +57,11 @@ void Application::runLoop(const std::function<bool()>& done) {
     try {
         while (!done()) {
             host_.pump(*this, nextTimerDue());
-            fireDueTimers();
+            try {
+                fireDueTimers();
+            } catch (const std::exception& e) {
+                if (!host_.handlerFailed(e)) throw;
+            }
         }
     } catch (...) {
         --loopDepth_;
@@ -159,6 +163,18 @@ Picture Application::designPicture(const std::string& form, const std::string& c
     return p;
 }
 
+// --- Places ---------------------------------------------------------------------------
+
+std::optional<Place> Application::placeNamed(const std::string& text) const {
+    for (const Place& p : Places())
+        if (p.text() == text) return p;
+    return std::nullopt;
+}
+
+void Application::SetCurrentFolder(const std::string& place, const std::string& folder) {
+    if (auto p = placeNamed(place)) currentFolders_.set(*p, canonicalOrSame(folder));
+}
+
 // --- Forms and windows -----------------------------------------------------------------
 
 FormSlot* Application::slot(const std::string& name) const {
@@ -181,6 +197,35 @@ FormBase* Application::mdiParent() const {
     for (FormSlot* s : slots_)
         if (s->instance() && s->instance()->kind() == FormKind::MDIParent) return s->instance();
     return nullptr;
+}
+
+std::string Application::whyUnreachable(const Control& c, Point p) const {
+    const FormBase& f = c.form();
+    std::string name = f.Name + "." + c.Name;
+    if (!f.Visible) return name + ": its form is hidden";
+    for (const Control* x = &c; x; x = x->container())
+        if (!x->Visible) return name + " is hidden";
+    if (!c.takesMouse()) return name + " does not take the mouse";
+    Control* hit = f.hitTest(p);
+    if (hit != &c) {
+        if (!f.clipOf(c.container()).contains(p) || p.y >= ParkedTop)
+            return name + " is out of view (parked)";
+        return name + " is covered by " + (hit ? hit->Name : std::string("nothing"));
+    }
+    if (blocked(&f)) return name + ": form " + f.Name + " is behind a modal window";
+    // A child window in front of this one covers it too.
+    if (f.kind() == FormKind::MDIChild) {
+        Point q{f.Left + f.borderTwips() + p.x, f.Top + f.borderTwips() + f.captionTwips() + p.y};
+        auto self = std::find(zorder_.begin(), zorder_.end(), &f);
+        for (auto it = self == zorder_.end() ? zorder_.end() : self + 1; it != zorder_.end();
+             ++it) {
+            const FormBase* g = *it;
+            if (g->kind() == FormKind::MDIChild && g->Visible &&
+                Rect{g->Left, g->Top, g->Width, g->Height}.contains(q))
+                return name + " is covered by the window " + g->Name;
+        }
+    }
+    return {};
 }
 
 bool Application::blocked(const FormBase* form) const {
@@ -367,7 +412,9 @@ void Application::mouseDown(FormBase& form, Point p, int button, int shift) {
         becomeActive(form, true);
         if (!s || s->instance() != &form) return;
     }
-    Control* c = form.hitTest(p);
+    Control* c = under(form, p);
+    for (Control* other : form.controls())
+        if (other != c) other->dismiss();
     pressedControl_ = c;
     if (!c) {
         if (form.MouseDown) raise([&] { form.MouseDown(button, shift, p.x, p.y); });
@@ -379,6 +426,7 @@ void Application::mouseDown(FormBase& form, Point p, int button, int shift) {
     if (button == 1 && c->kind() == ControlKind::CommandButton)
         static_cast<CommandButton*>(c)->pressed = true;
     Point o = form.absoluteOrigin(*c);
+    if (button == 1) c->press({p.x - o.x, p.y - o.y});
     if (c->MouseDown) raise([&] { c->MouseDown(button, shift, p.x - o.x, p.y - o.y); });
     host_.invalidate();
 }
@@ -398,19 +446,39 @@ void Application::mouseUp(FormBase& form, Point p, int button, int shift) {
     Point o = form.absoluteOrigin(*c);
     if (c->MouseUp) raise([&] { c->MouseUp(button, shift, p.x - o.x, p.y - o.y); });
     if (!s || s->instance() != &form) return;
-    if (button == 1 && form.hitTest(p) == c && c->Click) raise([&] { c->Click(); });
+    if (button == 1 && under(form, p) == c) raise([&] { c->click({p.x - o.x, p.y - o.y}); });
     host_.invalidate();
 }
 
 void Application::doubleClick(FormBase& form, Point p) {
     if (blocked(&form)) throw InputRefused("form " + form.Name + " is behind a modal window");
-    Control* c = form.hitTest(p);
-    if (c && c->Enabled && c->DblClick) raise([&] { c->DblClick(); });
+    Control* c = under(form, p);
+    if (!c || !c->Enabled) return;
+    Point o = form.absoluteOrigin(*c);
+    raise([&] { c->doubleClick({p.x - o.x, p.y - o.y}); });
+}
+
+void Application::mouseWheel(FormBase& form, Point p, int notches) {
+    if (blocked(&form)) throw InputRefused("form " + form.Name + " is behind a modal window");
+    Control* c = under(form, p);
+    if (!c || !c->Enabled) return;
+    c->wheel(notches);
+    host_.invalidate();
+}
+
+Control* Application::under(FormBase& form, Point p) const {
+    for (Control* c : form.controls()) {
+        if (!c->Visible) continue;
+        Point o = form.absoluteOrigin(*c);
+        if (c->holds({p.x - o.x, p.y - o.y})) return c;
+    }
+    return form.hitTest(p);
 }
 
 void Application::setFocus(Control* c) {
     if (c == focus_) return;
     if (c && !c->canFocus()) return;
+    if (focus_) focus_->dismiss();
     focus_ = c;
     if (!c) return;
     lastFocus_[&c->form()] = c;
@@ -452,6 +520,10 @@ void Application::keyDown(Key k) {
         return;
     }
     if (focus_ && blocked(&focus_->form())) return;
+    if (focus_ && focus_->key(k)) {
+        host_.invalidate();
+        return;
+    }
     if (focus_ && focus_->kind() == ControlKind::CommandButton) {
         if (k == Key::Enter || k == Key::Space) pressButton(*static_cast<CommandButton*>(focus_));
         return;

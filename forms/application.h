@@ -105,6 +105,14 @@ class Application {
     // A form's design picture from the program's design folder; empty when missing.
     Picture designPicture(const std::string& form, const std::string& control);
 
+    // --- Places (the drives of the lists) ---------------------------------------
+    std::vector<Place> Places() const { return host_.places(); }
+    // The place with this text ("LABEL (FOLDER)"), if there is one.
+    std::optional<Place> placeNamed(const std::string& text) const;
+    std::string CurrentFolder(const Place& p) const { return currentFolders_.of(p); }
+    // Moves the current folder of the place with this text; another text changes nothing.
+    void SetCurrentFolder(const std::string& place, const std::string& folder);
+
     // --- Forms and windows --------------------------------------------------
     FormSlot* slot(const std::string& name) const;
     const std::vector<FormSlot*>& slots() const { return slots_; }
@@ -123,11 +131,17 @@ class Application {
     // True when input to this form (or the menus, for nullptr) is blocked by a modal form or box.
     bool blocked(const FormBase* form) const;
     int loopDepth() const { return loopDepth_; }
+    // Why a player could not click control c at p (form inner coordinates): it
+    // is hidden, parked, covered, or behind a modal window; empty when it can.
+    std::string whyUnreachable(const Control& c, Point p) const;
+    // The timers that are running, over every loaded form.
+    std::size_t runningTimers() const { return timers_.size(); }
 
     // --- Input from the host --------------------------------------------------
     void mouseDown(FormBase& form, Point p, int button, int shift = 0);
     void mouseUp(FormBase& form, Point p, int button, int shift = 0);
     void doubleClick(FormBase& form, Point p);
+    void mouseWheel(FormBase& form, Point p, int notches); // notches down are positive
     void keyDown(Key k);
     void textInput(const std::string& utf8);
     // Opening a menu runs its Click (a top-level menu or a submenu); choosing runs an item's Click.
@@ -166,6 +180,8 @@ class Application {
     void focusNext(bool back);
     void flushGraveyard();
     FormSlot* slotOf(const FormBase* f) const;
+    // The control a mouse at p reaches: a dropped-down list over it, or what lies there.
+    Control* under(FormBase& form, Point p) const;
     void releaseAll();
 
     Host& host_;
@@ -198,6 +214,7 @@ class Application {
 
     bool musicOpen_ = false;
     std::map<std::string, Picture> designCache_;
+    CurrentFolders currentFolders_;
 };
 
 template <class Fn> void Application::raise(Fn&& handler) {

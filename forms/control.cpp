@@ -166,21 +166,26 @@ int TextBox::length() const {
     return static_cast<int>(splitUtf8(Text.text()).size());
 }
 
-void TextBox::replaceSelection(std::string_view utf8) {
+std::string TextBox::withSelection(std::string_view utf8) const {
     auto chars = splitUtf8(Text.text());
     int n = static_cast<int>(chars.size());
     int a = std::clamp(SelStart, 0, n);
     int b = std::clamp(SelStart + SelLength, a, n);
-    auto ins = splitUtf8(utf8);
-    std::vector<std::string> out(chars.begin(), chars.begin() + a);
-    out.insert(out.end(), ins.begin(), ins.end());
-    out.insert(out.end(), chars.begin() + b, chars.end());
     std::string s;
-    for (auto& c : out)
-        s += c;
+    for (int i = 0; i < a; ++i)
+        s += chars[i];
+    s += utf8;
+    for (int i = b; i < n; ++i)
+        s += chars[i];
+    return s;
+}
+
+void TextBox::replaceSelection(std::string_view utf8) {
+    int a = std::clamp(SelStart, 0, length());
+    std::string s = withSelection(utf8);
     std::string before = Text.text();
     Text = s;
-    SelStart = a + static_cast<int>(ins.size());
+    SelStart = a + static_cast<int>(splitUtf8(utf8).size());
     SelLength = 0;
     if (Change && s != before) form().app().raise([&] { Change(); });
 }
@@ -189,10 +194,12 @@ void TextBox::typeText(std::string_view utf8) {
     if (Locked) return;
     std::string accepted;
     int room = MaxLength > 0 ? MaxLength - (length() - SelLength) : 1 << 30;
-    for (auto& ch : splitUtf8(utf8)) {
+    for (auto& typed : splitUtf8(utf8)) {
         if (room <= 0) break;
-        if (static_cast<unsigned char>(ch[0]) < 0x20) continue; // control characters
+        if (static_cast<unsigned char>(typed[0]) < 0x20) continue; // control characters
+        std::string ch = Substitute ? Substitute(typed) : typed;
         if (Accepts && !Accepts(ch)) continue;
+        if (AcceptsText && !AcceptsText(withSelection(accepted + ch))) continue;
         accepted += ch;
         --room;
     }

@@ -16,6 +16,7 @@ namespace forms {
 
 class FormBase;
 class PictureBox;
+enum class Key;
 
 // A text property: whatever is written to it is kept as its text.
 class TextProperty : public Value {
@@ -94,6 +95,30 @@ class Control {
     void SetFocus();
     bool canFocus() const;
 
+    // The mouse and keys as the runtime hands them on, points in the
+    // control's own twips. Lists pick rows, scroll and open folders here.
+    virtual void press(Point local) { (void)local; }
+    virtual void click(Point local) {
+        (void)local;
+        if (Click) Click();
+    }
+    virtual void doubleClick(Point local) {
+        (void)local;
+        if (DblClick) DblClick();
+    }
+    virtual bool key(Key k) {
+        (void)k;
+        return false;
+    }
+    virtual void wheel(int notches) { (void)notches; }
+    // A point outside its rectangle that it takes all the same (a dropped-down list).
+    virtual bool holds(Point local) const {
+        (void)local;
+        return false;
+    }
+    // Closes what it opened over other controls, when the mouse goes elsewhere.
+    virtual void dismiss() {}
+
     // Properties by name, for scripts and tests: the value as text.
     virtual std::string property(std::string_view name) const;
     virtual bool setProperty(std::string_view name, const Value& v);
@@ -165,8 +190,14 @@ class TextBox : public Control {
     int SelStart = 0, SelLength = 0;
 
     std::function<void()> Change;
+    // Puts a stand-in in place of a typed character (one UTF-8 sequence)
+    // before it is judged.
+    std::function<std::string(std::string_view ch)> Substitute;
     // Asked for each typed character (one UTF-8 sequence); false keeps it out.
     std::function<bool(std::string_view ch)> Accepts;
+    // Asked with the whole text the box would hold with one more typed
+    // character; false keeps that character out.
+    std::function<bool(std::string_view text)> AcceptsText;
 
     // Typing and editing keys, as the player's keyboard gives them.
     void typeText(std::string_view utf8);
@@ -179,6 +210,8 @@ class TextBox : public Control {
     bool setProperty(std::string_view name, const Value& v) override;
 
   private:
+    // The text with the selection replaced by `utf8`.
+    std::string withSelection(std::string_view utf8) const;
     void replaceSelection(std::string_view utf8);
 };
 

@@ -3,10 +3,13 @@
 // drawing, sound, music, clipboard and help. The desktop host implements it
 // on SDL2; the headless host on a virtual clock with scripted input.
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "forms/places.h"
 #include "forms/types.h"
 
 namespace forms {
@@ -56,6 +59,16 @@ class Host {
     virtual void setClipboardText(const std::string& text) = 0;
     // Opens a help file at its contents page.
     virtual void showHelp(const std::string& path) = 0;
+
+    // A timer's handler threw. True when the host has reported it and the
+    // program goes on (the script runner does); false lets it through.
+    virtual bool handlerFailed(const std::exception& e) {
+        (void)e;
+        return false;
+    }
+
+    // The places the drive list offers, the player folder first.
+    virtual std::vector<Place> places() { return {{"ﾙｰﾄ", "/"}}; }
 };
 
 } // namespace forms

@@ -1,9 +1,36 @@
 #include "records/Form1.h"
 
+#include <optional>
+#include <utility>
+
+#include "records/cp932.h"
+#include "records/player_record.h"
 #include "shell/game.h"
 #include "shell/sound.h"
 
 namespace horomoa {
+
+namespace {
+
+// Input methods give these look-alikes where the player file holds the
+// character on the right; typed as they come, they would never read back.
+constexpr std::pair<const char*, const char*> LookAlikes[] = {
+    {"〜", "～"}, {"‖", "∥"}, {"−", "－"}, {"¢", "￠"}, {"£", "￡"}, {"¬", "￢"}, {"—", "―"},
+};
+
+std::string PlayerFileCharacter(std::string_view ch) {
+    for (auto [typed, held] : LookAlikes)
+        if (ch == typed) return held;
+    return std::string(ch);
+}
+
+// The whole name must fit the file's field, so that the name the player sees
+// is the name the file keeps.
+bool FitsNameField(std::string_view name) {
+    return cp932::encode(name).size() <= PlayerRecord::NameLength;
+}
+
+} // namespace
 
 Form1::Form1(Application& app, Game& g)
     : FormBase(app, "Form1",
@@ -16,7 +43,9 @@ Form1::Form1(Application& app, Game& g)
                 .ClientWidth = 2730,
                 .ClientHeight = 1215}),
       g(g) {
+    Text1.Substitute = PlayerFileCharacter;
     Text1.Accepts = FitsPlayerFile;
+    Text1.AcceptsText = FitsNameField;
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
 }
@@ -41,6 +70,16 @@ void Form1::Command2_Click() {
 
 void Form1::PlayClickSound() {
     PlaySoundEffect(g, Wav::Push);
+}
+
+bool FitsPlayerFile(std::string_view ch) {
+    std::optional<std::string> bytes = cp932::encodeChar(ch);
+    if (!bytes || cp932::decode(*bytes) != ch) return false;
+    unsigned char lead = static_cast<unsigned char>(ch[0]);
+    // Neither control characters nor DEL, nor the user-defined area, which
+    // has no agreed glyph.
+    if (lead < 0x20 || lead == 0x7F) return false;
+    return !(ch >= "\uE000" && ch <= "\uF8FF");
 }
 
 void ResetPlayerRecord(GameState& s) {

@@ -2,6 +2,7 @@
 // The game's one set of variables. Every form reads and writes them directly
 // by name; each starts empty, which counts as 0 and as "".
 #include <array>
+#include <map>
 #include <string>
 
 #include "forms/value.h"
@@ -96,6 +97,13 @@ struct GameState : forms::VarTable {
     Var SpareText1{this, "SpareText1"};
     Var SpareText2{this, "SpareText2"};
     Var RecordNumber{this, "RecordNumber"};
+    // The bytes each text of the player file was loaded from, with the text
+    // they gave: a save writes those very bytes back while the variable still
+    // holds that text, so a text the game left alone survives byte for byte.
+    struct LoadedText {
+        std::string bytes, text;
+    };
+    std::map<const Value*, LoadedText> PlayerFileTexts;
 
     // Result counters
     Var Hits{this, "Hits"};

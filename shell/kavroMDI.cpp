@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "records/KAVROOPENFILE.h"
 #include "shell/game.h"
 #include "shell/kavrostart.h"
 #include "shell/kavrov.h"
@@ -76,7 +77,8 @@ void kavroMDI::MDIForm_MouseUp(int button, int, int, int) {
 }
 
 void kavroMDI::MDIForm_Unload(int&) {
-    // The children close with the main window.
+    // The children close with the main window; the hidden dialog would outlive it.
+    g.KAVROOPENFILE.Unload();
     StopMusic(g);
 }
 

@@ -1,4 +1,5 @@
 // The File and View menus of the main window.
+#include "records/KAVROOPENFILE.h"
 #include "shell/game.h"
 #include "shell/kavroMDI.h"
 #include "shell/sound.h"
@@ -179,6 +180,7 @@ void kavroMDI::KAVOP_Click() {
     g.Form1.Unload(); // an open registration closes without a name
     if (g.state.SpotCode != "") return MsgOnlyBeforeGame();
     g.state.FileDialogMode = 1;
+    g.KAVROOPENFILE.ShowModal();
 }
 
 void kavroMDI::hghgj_Click() {}

@@ -276,7 +276,9 @@ TEST(FileMenu, OpeningAPlayerFileClosesTheRegistrationBoxWithoutAName) {
              "menu GAME KAVOP\n"
              "expect unloaded Form1\n"
              "expect state.PlayerName = 花子\n"
-             "expect state.FileDialogMode = 1\n");
+             "expect state.FileDialogMode = 1\n"
+             "expect front KAVROOPENFILE\n"
+             "click KAVROOPENFILE.Command2\n");
     r.go();
 }
 

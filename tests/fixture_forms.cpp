@@ -18,6 +18,7 @@ Parent::Parent(Application& app, Program& p)
         this->p.DialogForm.ShowModal();
         this->p.log.push_back("dialog returned");
     };
+    LISTS.Click = [this] { this->p.FilesForm.ShowModal(); };
     QUIT.Click = [this] { this->app().End(); };
     MouseUp = [this](int button, int, int, int) {
         if (button == 2) PopupMenu(FILEMENU);
@@ -31,6 +32,7 @@ void Parent::MDIForm_Unload(int&) {
     p.log.push_back("Parent Unload");
     // A hidden dialog would keep the program alive.
     p.DialogForm.Unload();
+    p.FilesForm.Unload();
 }
 
 Child::Child(Application& app, Program& p)
@@ -91,6 +93,49 @@ void Dialog::Form_Load() {
 }
 void Dialog::Form_Activate() {
     p.log.push_back("Dialog Activate");
+}
+
+} // namespace fixture
+
+namespace fixture {
+
+Files::Files(Application& app, Program& p)
+    : FormBase(app, "Files",
+               {.Caption = "FILE",
+                .BorderStyle = FormBorder::FixedSingle,
+                .ControlBox = false,
+                .ClientWidth = 5760,
+                .ClientHeight = 2880}),
+      p(p) {
+    Command1.Click = [this] { this->p.FilesForm.Hide(); };
+    File1.Click = [this] { log("File1_Click " + File1.FileName()); };
+    File1.DblClick = [this] { log("File1_DblClick " + File1.FileName()); };
+    File1.PathChange = [this] { log("File1_PathChange " + File1.Path); };
+    File1.PatternChange = [this] { log("File1_PatternChange " + File1.Pattern); };
+    Dir1.Click = [this] { log("Dir1_Click " + std::to_string(Dir1.ListIndex)); };
+    Dir1.Change = [this] {
+        log("Dir1_Change " + Dir1.Path);
+        this->app().SetCurrentFolder(Drive1.Drive, Dir1.Path);
+        File1.Path = Dir1.Path;
+    };
+    Drive1.Change = [this] {
+        log("Drive1_Change " + Drive1.Drive);
+        try {
+            Dir1.Path = Drive1.Drive;
+        } catch (const FileError&) {
+            this->app().MsgBox("記憶媒体ｾｯﾄﾐｽだと思う", vbCritical, "えら～です！");
+        }
+    };
+}
+
+void Files::Form_Activate() {
+    Dir1.Path = Drive1.Drive;
+    File1.Path = Dir1.Path;
+}
+
+void Files::log(const std::string& what) {
+    p.log.push_back(what);
+    Events = Events.text().empty() ? Value(what) : Events & Value("; " + what);
 }
 
 } // namespace fixture

@@ -1,10 +1,12 @@
 #pragma once
 // Small forms for the runtime's own tests and the demo script: a main window
-// with menus, a child with one control of each kind, and a modal dialog.
+// with menus, a child with one control of each kind, a modal dialog, and a
+// modal file dialog with the three lists.
 #include <string>
 #include <vector>
 
 #include "forms/application.h"
+#include "forms/lists.h"
 
 namespace fixture {
 
@@ -27,6 +29,7 @@ class Parent : public MDIFormBase {
     MenuItem SEP{*this, "SEP", &FILEMENU, {.Caption = "-"}};
     MenuItem SUB{*this, "SUB", &FILEMENU, {.Caption = "その他(&S&s)"}};
     MenuItem ASK{*this, "ASK", &SUB, {.Caption = "ダイアログ(&A&a)"}};
+    MenuItem LISTS{*this, "LISTS", &SUB, {.Caption = "ファイル(&L&l)"}};
     MenuItem QUIT{*this, "QUIT", &FILEMENU, {.Caption = "終了(&X&x)"}};
     void MDIForm_Load() override;
     void MDIForm_Unload(int& cancel) override;
@@ -86,6 +89,58 @@ class Dialog : public FormBase {
     Program& p;
 };
 
+// The lists wired as a player-file dialog wires them; every event is logged
+// in `Events`, and an unreadable place gives a box.
+class Files : public FormBase {
+  public:
+    Files(Application& app, Program& p);
+    CommandButton Command1{*this,
+                           "Command1",
+                           {.Left = 120,
+                            .Top = 2400,
+                            .Width = 1200,
+                            .Height = 375,
+                            .TabIndex = 0,
+                            .Caption = "閉じる"}};
+    FileListBox File1{*this,
+                      "File1",
+                      {.Left = 120,
+                       .Top = 120,
+                       .Width = 3000,
+                       .Height = 1635,
+                       .TabIndex = 1,
+                       .BackColor = Color::rgb(255, 255, 255),
+                       .ForeColor = Color::rgb(0, 0, 0),
+                       .Font = {.size = 11.25, .bold = true},
+                       .Pattern = "*.KX3"}};
+    DirListBox Dir1{*this,
+                    "Dir1",
+                    {.Left = 3240,
+                     .Top = 120,
+                     .Width = 2400,
+                     .Height = 1605,
+                     .TabIndex = 2,
+                     .BackColor = Color::rgb(255, 255, 255),
+                     .ForeColor = Color::rgb(0, 0, 0),
+                     .Font = {.size = 9.75, .bold = true}}};
+    DriveListBox Drive1{*this,
+                        "Drive1",
+                        {.Left = 3240,
+                         .Top = 1920,
+                         .Width = 2400,
+                         .Height = 315,
+                         .TabIndex = 3,
+                         .BackColor = Color::rgb(255, 255, 255),
+                         .ForeColor = Color::rgb(0, 0, 0),
+                         .Font = {.size = 9.75, .bold = true}}};
+    Var Events{this, "Events"};
+    void Form_Activate() override;
+
+  private:
+    void log(const std::string& what);
+    Program& p;
+};
+
 struct Program {
     explicit Program(Application& app) : app(app) {}
     Application& app;
@@ -94,6 +149,7 @@ struct Program {
     FormRef<Parent> ParentForm{app, "Parent", *this};
     FormRef<Child> ChildForm{app, "Child", *this};
     FormRef<Dialog> DialogForm{app, "Dialog", *this};
+    FormRef<Files> FilesForm{app, "Files", *this};
 };
 
 } // namespace fixture

@@ -278,6 +278,24 @@ TEST_F(FormsTest, TypingRespectsMaxLengthAndTheCaret) {
     EXPECT_EQ(h.script.failed(), 0) << h.out.str();
 }
 
+TEST_F(FormsTest, TypedCharactersCanBeSwappedAndJudgedByTheWholeText) {
+    h.host.push([&] {
+        TextBox& t = p.ChildForm->Text1;
+        t.Substitute = [](std::string_view ch) { return std::string(ch == "a" ? "A" : ch); };
+        // At most 6 bytes, judged on the text as it would be, selection replaced.
+        t.AcceptsText = [](std::string_view text) { return text.size() <= 6; };
+    });
+    run("type Child.Text1 日a本\n"
+        "expect Child.Text1.Text = 日A\n"
+        // A refused character does not end the typing: a smaller one still fits.
+        "type Child.Text1 語bc\n"
+        "expect Child.Text1.Text = 日Abc\n"
+        "key Home\nkey Delete\n"
+        "type Child.Text1 本\n"
+        "expect Child.Text1.Text = 本Abc\n");
+    EXPECT_EQ(h.script.failed(), 0) << h.out.str();
+}
+
 TEST_F(FormsTest, RunningOutOfScriptInsideAModalLoopFails) {
     std::string out = run("menu FILEMENU SUB ASK\n");
     EXPECT_NE(out.find("FAIL line 1: more script / the script ran out while the modal form Dialog "

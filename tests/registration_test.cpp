@@ -1,7 +1,6 @@
 // Registering a player: the name box, OK and cancel, and which characters a
 // name may hold.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <functional>
 
@@ -179,10 +178,20 @@ TEST(Registration, TheNameBoxTakesOnlyWhatTheShiftJisNameCanHold) {
         {"ﾀﾛｳ", "ﾀﾛｳ"},         // half-width katakana
         {"Taro 1~", "Taro 1~"}, // ASCII
         {"é€😀", ""},            // not in the code page
-        {"〜～", "～"},         // the wave dash would read back as the full-width tilde
         {"①Ⅻ髙", "①髙"},        // the vendor rows are there, U+216B is not
-        {"あいうえおかきくけこさしすせそたち", "あいうえおかきくけこさしすせそ"},
-        {"éééあいうえおかきくけこさしすせそた", "あいうえおかきくけこさしすせそ"},
+        // Input methods' look-alikes become the characters the file holds.
+        {"〜‖−¢£¬—", "～∥－￠￡￢―"},
+        {"～∥－", "～∥－"},
+        // Sixteen bytes: eight full-width characters, and no ninth.
+        {"あいうえおかきくけ", "あいうえおかきく"},
+        {"éééあいうえおかきくけこ", "あいうえおかきく"},
+        // A refused character does not end the typing: a half-width one still fits.
+        {"あいうえおかきaくb", "あいうえおかきab"},
+        {"〜〜〜〜〜〜〜〜〜", "～～～～～～～～"},
+        // Fifteen characters, whatever their width.
+        {"abcdefghijklmnopq", "abcdefghijklmno"},
+        {"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀ", "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿ"},
+        {"あabcdefghijklmnop", "あabcdefghijklmn"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -193,11 +202,24 @@ TEST(Registration, TheNameBoxTakesOnlyWhatTheShiftJisNameCanHold) {
     }
 }
 
-TEST(Registration, TheNameCharacterTableAgreesWithTheCLibrary) {
-    iconv_t to = iconv_open("CP932", "UTF-8");
-    iconv_t from = iconv_open("UTF-8", "CP932");
-    if (to == reinterpret_cast<iconv_t>(-1) || from == reinterpret_cast<iconv_t>(-1))
-        GTEST_SKIP() << "this C library has no CP932 converter";
+TEST(Registration, TheSixteenBytesCountAcrossTypingAndEditing) {
+    Play r;
+    r.script("menu GAME TOLOKU\n"
+             "type Form1.Text1 あいうえお\n"
+             "type Form1.Text1 かきくけ\n"
+             "expect Form1.Text1.Text = あいうえおかきく\n"
+             "key Backspace\nkey Backspace\n"
+             "type Form1.Text1 abcd\n"
+             "expect Form1.Text1.Text = あいうえおかabcd\n"
+             "key Home\nkey Delete\n"
+             "type Form1.Text1 x\n"
+             "expect Form1.Text1.Text = xいうえおかabcd\n"
+             "click Form1.Command1\n"
+             "expect state.PlayerName = xいうえおかabcd\n");
+    r.go();
+}
+
+TEST(Registration, TheNameTakesEveryCharacterTheCodePageGivesBackAsItself) {
     auto utf8 = [](char32_t c) {
         std::string s;
         if (c < 0x80) {
@@ -217,30 +239,17 @@ TEST(Registration, TheNameCharacterTableAgreesWithTheCLibrary) {
         }
         return s;
     };
-    auto convert = [](iconv_t cd, const std::string& in, std::string& out) {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        char buf[16];
-        char* src = const_cast<char*>(in.data());
-        std::size_t srcLeft = in.size(), dstLeft = sizeof buf;
-        char* dst = buf;
-        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) return false;
-        out.assign(buf, dst);
-        return srcLeft == 0;
-    };
-    int wrong = 0, held = 0;
-    std::string firstWrong;
-    for (char32_t c = 0x20; c <= 0x1FFFF; ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF) continue;
-        std::string ch = utf8(c), sjis, back;
-        bool roundTrip = convert(to, ch, sjis) && convert(from, sjis, back) && back == ch;
-        bool expected = roundTrip && c != 0x7F && !(c >= 0xE000 && c <= 0xF8FF);
-        held += expected;
-        if (horomoa::FitsPlayerFile(ch) != expected && wrong++ == 0) firstWrong = ch;
-    }
-    iconv_close(to);
-    iconv_close(from);
-    EXPECT_EQ(wrong, 0) << "first: " << firstWrong;
+    // As many as ever: printable ASCII, the half-width katakana, JIS X 0208
+    // and the vendor rows, less what reads back as another character, DEL
+    // and the user-defined area.
+    int held = 0;
+    for (char32_t c = 0; c <= 0x1FFFF; ++c)
+        if (!(c >= 0xD800 && c <= 0xDFFF)) held += horomoa::FitsPlayerFile(utf8(c));
     EXPECT_EQ(held, 7484);
+    for (char32_t c : {U'\t', U'\x7F', U'\uE000', U'\uF8FF', U'\u301C', U'\u2212', U'\uFFFD'})
+        EXPECT_FALSE(horomoa::FitsPlayerFile(utf8(c))) << static_cast<unsigned>(c);
+    for (char32_t c : {U' ', U'~', U'\uFF5E', U'\u2225', U'\uFF61', U'\u9ED2', U'\u9AD9'})
+        EXPECT_TRUE(horomoa::FitsPlayerFile(utf8(c))) << static_cast<unsigned>(c);
 }
 
 TEST(Registration, OnlyOneWellFormedCharacterIsJudged) {

@@ -82,6 +82,15 @@ bool HeadlessHost::musicPlaying() {
     return musicLoaded_ && musicEndsAt_ && clock_ < *musicEndsAt_;
 }
 
+std::vector<Place> HeadlessHost::places() {
+    std::vector<Place> out;
+    if (!playerFolder.empty()) out.push_back({"ﾌﾟﾚｲﾔｰ", canonicalOrSame(playerFolder)});
+    for (const Place& m : media)
+        out.push_back({m.label, canonicalOrSame(m.folder)});
+    out.push_back({"ﾙｰﾄ", "/"});
+    return out;
+}
+
 void HeadlessHost::musicClose() {
     musicLoaded_ = false;
     musicEndsAt_.reset();

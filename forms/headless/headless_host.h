@@ -26,6 +26,9 @@ class HeadlessHost : public Host {
     std::function<void(const Step&)> execute;
     // Told when the script runs out while a nested loop still waits for input.
     std::function<void(int lastLine)> ranOut;
+    // Told when a timer's handler throws; the program goes on.
+    std::function<void(int lastLine, const std::string& why)> failed;
+    int lastLine() const { return lastLine_; }
 
     void push(Step s) { steps_.push_back(std::move(s)); }
     void push(std::function<void()> fn) { steps_.push_back(Step{"", 0, std::move(fn)}); }
@@ -67,6 +70,17 @@ class HeadlessHost : public Host {
     void musicClose() override;
     void setClipboardText(const std::string& text) override { records.clipboard.push_back(text); }
     void showHelp(const std::string& path) override { records.help.push_back(path); }
+    bool handlerFailed(const std::exception& e) override {
+        if (!failed) return false;
+        failed(lastLine_, e.what());
+        return true;
+    }
+
+    // The player folder (no player place while empty) and media added by scripts;
+    // the root comes last.
+    std::string playerFolder;
+    std::vector<Place> media;
+    std::vector<Place> places() override;
 
   private:
     std::int64_t clock_ = 0;

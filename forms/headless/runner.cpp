@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "forms/headless/script.h"
 
@@ -32,8 +33,19 @@ int runScriptMain(int argc, char** argv, const ProgramFactory& make, const Snaps
         std::cerr << "usage: " << argv[0] << " [--folder DIR] FILE\n";
         return 2;
     }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::cerr << argv[0] << ": no program folder " << folder << "\n";
+        return 2;
+    }
+    if (std::filesystem::is_directory(file, ec)) {
+        std::cerr << argv[0] << ": " << file << " is a folder, not a script\n";
+        return 2;
+    }
     std::ifstream in(file);
-    if (!in) {
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
         std::cerr << argv[0] << ": cannot read " << file << "\n";
         return 2;
     }
@@ -43,7 +55,9 @@ int runScriptMain(int argc, char** argv, const ProgramFactory& make, const Snaps
     auto program = make(app);
     Script script(app, host, program->variables(), std::cout);
     script.snapshot = snapshot;
-    script.load(in);
+    std::string parent = std::filesystem::path(file).parent_path().string();
+    script.scriptFolder = parent.empty() ? "." : parent;
+    script.loadText(text);
     script.run(program->startupForm());
     return script.failed() == 0 ? 0 : 1;
 }

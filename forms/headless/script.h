@@ -10,9 +10,16 @@
 
 namespace forms {
 
+class ListBase;
+
 class Script {
   public:
+    // Without a player folder on the host, the script makes a fresh one and
+    // removes it when it goes.
     Script(Application& app, HeadlessHost& host, VarTable& state, std::ostream& out);
+    ~Script();
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
 
     // Queues every line of a script.
     void load(std::istream& in);
@@ -25,6 +32,8 @@ class Script {
     int failed() const { return failed_; }
     // Draws the screen into a BMP file; set where a renderer is linked in.
     std::function<bool(Application&, const std::string&)> snapshot;
+    // Where `players DIR` and fixtures are found: the script's own folder.
+    std::string scriptFolder = ".";
 
     void execute(const std::string& line, int lineNo);
 
@@ -32,6 +41,20 @@ class Script {
     struct Failure : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
+    // Input no player could give (what `refused` looks for).
+    struct Refusal : Failure {
+        using Failure::Failure;
+    };
+    void perform(const std::string& line, int lineNo);
+    std::string substitute(const std::string& line) const;
+    std::string players() const;
+    void clickLine(const std::string& cmd, const std::string& rest);
+    void clickForm(FormBase& f, const std::string& xy);
+    void pick(ListBase& list, const std::string& item, bool twice);
+    void typeLine(const std::string& rest, bool replace);
+    void expectFile(const std::string& arg, int lineNo);
+    void expectFiles(const std::string& arg, int lineNo);
+    void expectFocus(const std::string& arg, int lineNo);
     void check(int lineNo, bool ok, const std::string& expected, const std::string& found);
     void fail(int lineNo, const std::string& what, const std::string& why);
 
@@ -51,9 +74,15 @@ class Script {
     VarTable& state_;
     std::ostream& out_;
     int passed_ = 0, failed_ = 0;
+    std::string ownPlayers_; // the player folder this script made, removed at the end
+    std::string fixtures_;   // the folder of the last `players DIR`
 };
 
 // \r, \n, \t and \\ in script texts.
 std::string unescape(const std::string& s);
+// A whole decimal number, as scripts write them ("12", "-3"); nothing else.
+bool parseWhole(const std::string& s, long long& out);
+// Bytes written as "HH" or "HH*N" (N copies), separated by blanks.
+bool parseHexBytes(const std::string& s, std::string& out);
 
 } // namespace forms
