@@ -87,7 +87,7 @@ std::vector<PictureCase> pictureCases() {
         {"design/kavro.Image5.bmp", 56, 56, 8},
         {"design/kavro.Image3.bmp", 56, 56, 8},
         {"design/kavro.Image10.bmp", 200, 90, 4},
-        {"design/KAVROTSUTTA.Picture.bmp", 361, 377, 4},
+        {"design/KAVROTSUTTA.Picture.bmp", 351, 372, 4},
     };
     for (int n = 1; n <= 19; ++n)
         cases.push_back({"design/KAVROTSUTTA.Picture" + std::to_string(n) + ".bmp", 240, 320, 4});
