@@ -3,8 +3,9 @@
 #include "desktop/line_break.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+
+#include "forms/run_file.h"
 
 namespace desktop {
 
@@ -89,15 +90,17 @@ std::vector<HelpBlock> parseHelp(std::string_view raw) {
 void HelpViewer::open(const std::string& path) {
     path_ = path;
     scroll_ = 0;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = forms::readRunFile(path, forms::FileKind::Help);
+    } catch (const forms::FileError&) {
+        // Missing or damaged alike: the viewer says so and the game goes on.
         blocks_ = {{HelpBlock::Notice, "ヘルプファイルが見つかりません。"},
                    {HelpBlock::Paragraph, path}};
         return;
     }
-    blocks_ = parseHelp(text.str());
+    blocks_ =
+        parseHelp(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 PxRect HelpViewer::windowSize(int scale) {

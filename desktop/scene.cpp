@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "desktop/list_view.h"
+
 namespace desktop {
 
 using forms::Control;
@@ -410,9 +412,15 @@ void paintLine(const Ctx& c, const forms::Line& ln) {
 }
 
 void paintList(const Ctx& c, const Control& ctl) {
-    PxRect r = rectOf(c, ctl);
-    c.p.sunken(r);
-    c.p.fill(r.inset(c.p.u(2)), classic::white);
+    if (ctl.kind() == ControlKind::ListBox) {
+        // A plain list box has no class of its own yet: its empty frame.
+        PxRect r = rectOf(c, ctl);
+        c.p.sunken(r);
+        c.p.fill(r.inset(c.p.u(2)), classic::white);
+        return;
+    }
+    paintListControl(c.p, static_cast<const forms::ListBase&>(ctl), rectOf(c, ctl),
+                     c.app.focused() == &ctl && c.active);
 }
 
 void paintControl(const Ctx& c, const Control& ctl) {
@@ -473,6 +481,13 @@ void paintClient(Painter& p, const forms::Application& app, const FormBase& f, P
             f.Picture);
     Ctx c{p, app, f, {client.x, client.y}, clip, view, app.activeForm() == &f, p.scale()};
     paintChildren(c, nullptr);
+    // An open drive list lies above every control of its form.
+    for (const Control* ctl : f.controls())
+        if (ctl->kind() == ControlKind::DriveListBox && ctl->Visible) {
+            p.setClip(clip);
+            paintDroppedList(p, static_cast<const forms::DriveListBox&>(*ctl), rectOf(c, *ctl));
+        }
+    p.setClip(clip);
 }
 
 void paintWindowIn(Painter& p, const forms::Application& app, const FormBase& f, PxPoint origin,

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "desktop/icon.h"
+
 namespace desktop {
 
 using forms::Application;
@@ -110,6 +112,7 @@ SdlHost::SdlHost(Options options) {
     if (SDL_GetDisplayBounds(0, &screen_) != 0 || screen_.w <= 0 || screen_.h <= 0)
         screen_ = {0, 0, 1024, 768};
     scale_ = options.scale > 0 ? options.scale : scaleFor(screen_.w, screen_.h);
+    playerFolder_ = options.playerFolder;
     SDL_StopTextInput();
 }
 
@@ -248,22 +251,6 @@ bool SdlHost::loaded(Application& app, const FormBase* f) const {
     return false;
 }
 
-namespace {
-
-SDL_Surface* surfaceOf(const forms::Bitmap& b) {
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormat(0, b.width, b.height, 32, SDL_PIXELFORMAT_RGB888);
-    if (!s) return nullptr;
-    for (int y = 0; y < b.height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < b.width; ++x)
-            row[x] = b.at(x, y);
-    }
-    return s;
-}
-
-} // namespace
-
 void SdlHost::sync(Application& app) {
     // Open menus go with their form.
     if (menus_.form && !loaded(app, menus_.form)) {
@@ -331,7 +318,7 @@ void SdlHost::sync(Application& app) {
         if (f->Icon.bitmap() != w->icon) {
             w->icon = f->Icon.bitmap();
             if (w->icon) {
-                if (SDL_Surface* s = surfaceOf(*w->icon)) {
+                if (SDL_Surface* s = iconSurface(*w->icon)) {
                     SDL_SetWindowIcon(w->sdl, s);
                     SDL_FreeSurface(s);
                 }
@@ -549,6 +536,16 @@ bool SdlHost::handle(Application& app, const SDL_Event& e) {
         if (Window* w = byId(e.wheel.windowID); w && w->shows == Window::Shows::Help) {
             help_.scrollLines(-3 * e.wheel.y);
             dirty_ = true;
+        } else if (w && w->shows == Window::Shows::Form && w->form && e.wheel.y != 0) {
+            // The wheel scrolls the list under the mouse.
+            PxPoint p;
+            SDL_GetMouseState(&p.x, &p.y);
+            WindowHit h = hitWindow(app, *w->form, scale_, p);
+            if (h.part == WindowHit::Client && !app.blocked(h.form)) {
+                int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y;
+                offer([&] { app.mouseWheel(*h.form, h.at, notches); });
+                dirty_ = true;
+            }
         }
         return false;
     case SDL_KEYDOWN:
@@ -869,6 +866,13 @@ void SdlHost::mouseMotion(Application& app, const SDL_MouseMotionEvent& e) {
         capture_.form->Top =
             capture_.startPos.y + (p.y - capture_.start.y) * forms::TwipsPerPixel / scale_;
         dirty_ = true;
+        return;
+    case Capture::None:
+        // An open drive list marks the row under the mouse.
+        if (w && w->shows == Window::Shows::Form && w->form && !app.blocked(w->form)) {
+            WindowHit h = hitWindow(app, *w->form, scale_, p);
+            if (h.part == WindowHit::Client && app.mouseMove(*h.form, h.at)) dirty_ = true;
+        }
         return;
     default:
         return;

@@ -25,7 +25,8 @@ namespace desktop {
 class SdlHost : public forms::Host {
   public:
     struct Options {
-        int scale = 0; // 0: the largest whole number that fits the screen
+        int scale = 0;            // 0: the largest whole number that fits the screen
+        std::string playerFolder; // the drive list's first place; none when empty
     };
     // Opens the display; throws std::runtime_error when there is none.
     SdlHost();
@@ -55,6 +56,7 @@ class SdlHost : public forms::Host {
     void musicClose() override { audio_.closeMusic(); }
     void setClipboardText(const std::string& text) override;
     void showHelp(const std::string& path) override;
+    std::vector<forms::Place> places() override { return forms::desktopPlaces(playerFolder_); }
 
     // Windows follow the forms and show what changed; the event loop does this
     // before it waits.
@@ -165,6 +167,7 @@ class SdlHost : public forms::Host {
     bool menuKey(forms::Application& app, SDL_Keycode key);
 
     forms::Application* app_ = nullptr;
+    std::string playerFolder_;
     int scale_ = 1;
     SDL_Rect screen_{0, 0, 640, 480};
     bool dirty_ = true;

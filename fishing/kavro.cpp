@@ -7,15 +7,6 @@ namespace horomoa {
 
 namespace {
 
-// A picture file that is missing or damaged is passed over without a word:
-// the control keeps the picture it had.
-void LoadOrKeep(forms::Picture& picture, const std::string& path) {
-    try {
-        picture = LoadPicture(path);
-    } catch (const forms::FileError&) {
-    }
-}
-
 // A rod colour from the player's record, which comes from a player file
 // unchecked: the sum is kept within the colours there are.
 Color RodColour(const Value& base, const Value& offset) {
@@ -26,6 +17,13 @@ Color RodColour(const Value& base, const Value& offset) {
 }
 
 } // namespace
+
+void kavro::LoadOrKeep(forms::Picture& picture, const std::string& path) {
+    try {
+        picture = LoadPicture(path);
+    } catch (const forms::FileError&) {
+    }
+}
 
 kavro::kavro(Application& app, Game& g)
     : FormBase(app, "kavro",
@@ -148,8 +146,8 @@ void kavro::Form_Activate() {
 
     Timer4.Interval = Value(10000) * (Value(1) - s.ChatterOff);
 
-    // (A catch display still waiting for its answer comes to the front here,
-    // once the game has one.)
+    // A catch display still waiting for its answer comes back to the front.
+    if (s.CatchDialogState == CatchDialog::Shown) g.KAVROTSUTTA.Show();
 
     if (s.CatchDialogState > CatchDialog::Shown) LandFish();
 
@@ -158,9 +156,11 @@ void kavro::Form_Activate() {
         s.BaitFormOpened = 0;
         Picture11_Click();
     }
-    // The chooser goes only once the cast it set off has run (its unload
-    // comes with the chooser itself).
-    if (s.BaitChosen == 1) s.BaitChosen = 0;
+    // The chooser goes only once the cast it set off has run.
+    if (s.BaitChosen == 1) {
+        s.BaitChosen = 0;
+        g.KAVROESA.Unload();
+    }
 
     if (KAVROTYU.Top == ViewTop) DrawRod();
 

@@ -349,14 +349,31 @@ class kavro : public FormBase {
 
     // The rod and the line, laid out for the stage.
     void DrawRod();
-    // Draws the fish that bites from the place's table and the bait.
-    void SelectFish();
+    // Draws the fish that bites from the place's table and the bait; false
+    // when the fish lets go at once because the bait does not suit it.
+    bool SelectFish();
+    // The fish let go: back to waiting, with a longer wait.
+    void BiteLost();
     // Books a landed fish, in two halves around the answer on the catch display.
     void LandFish();
+    // While the catch display waits for its answer it comes back to the front,
+    // and the cast and the reel do nothing else: true then.
+    bool CatchDisplayWaiting();
+    // The fight music.
+    void MIDIST();
+    // The fish is off the hook: the cycle ends with the line wound in.
+    void LoseFish();
 
   private:
     // The background of the place being fished, or nullptr without a place.
     PictureBox* PlaceBackground();
+    // A picture file that is missing or damaged is passed over without a word:
+    // the control keeps the picture it had.
+    static void LoadOrKeep(forms::Picture& picture, const std::string& path);
+    // The next water frame into a view.
+    void NextFrame(Image& view);
+    // Puts the landed fish at place k of the best five.
+    void RankInsert(int k);
     Game& g;
     GameState& s;
 };

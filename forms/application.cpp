@@ -154,10 +154,10 @@ Picture Application::designPicture(const std::string& form, const std::string& c
     if (it != designCache_.end()) return it->second;
     Picture p;
     try {
-        Picture loaded = LoadPicture(file("design/" + key + ".bmp"));
-        p = Picture(std::make_shared<const Bitmap>(*loaded.bitmap()), "(design)");
+        const auto bytes = readRunFile(file("design/" + key + ".bmp"), FileKind::Picture);
+        p = Picture(std::make_shared<const Bitmap>(decodeBmp(bytes)), "(design)");
     } catch (const FileError&) {
-        // A missing design picture leaves the control without one.
+        // A missing or damaged design picture leaves the control without one.
     }
     designCache_[key] = p;
     return p;
@@ -231,7 +231,7 @@ std::string Application::whyUnreachable(const Control& c, Point p) const {
 bool Application::blocked(const FormBase* form) const {
     if (!boxes_.empty()) return true;
     if (modal_.empty()) return false;
-    return form != modal_.back();
+    return form != modal_.back()->form;
 }
 
 void Application::formLoaded(FormSlot& s) {
@@ -283,25 +283,30 @@ void Application::reactivateAfter(FormBase& gone) {
 }
 
 void Application::showForm(FormBase& f, bool modal) {
-    if (modal && std::find(modal_.begin(), modal_.end(), &f) != modal_.end())
+    // A visible form cannot show modally twice; a hidden one can, from inside
+    // the loop of its earlier Show, which then ends when it next looks.
+    if (modal && f.Visible &&
+        std::any_of(modal_.begin(), modal_.end(), [&](ModalShow* m) { return m->form == &f; }))
         throw std::logic_error("form " + f.Name + " is already showing modally");
-    FormSlot* s = slotOf(&f);
     f.Visible = true;
     bringToFront(f);
-    if (modal) modal_.push_back(&f);
-    if (active_ != &f) becomeActive(f, true);
-    host_.invalidate();
-    if (!modal) return;
+    ModalShow entry{&f};
+    if (modal) modal_.push_back(&entry);
+    auto leave = [&] { std::erase(modal_, &entry); };
     try {
-        runLoop([&] { return !s || s->instance() != &f || !f.Visible; });
+        if (active_ != &f) becomeActive(f, true);
+        host_.invalidate();
+        if (modal) runLoop([&] { return entry.unloaded || !f.Visible; });
     } catch (...) {
-        std::erase(modal_, &f);
+        leave();
         throw;
     }
-    std::erase(modal_, &f);
+    leave();
 }
 
 void Application::hideForm(FormBase& f) {
+    for (Control* c : f.controls())
+        c->dismiss();
     f.Visible = false;
     std::erase(zorder_, &f);
     reactivateAfter(f);
@@ -325,7 +330,12 @@ void Application::unloadForm(FormSlot& s, bool runHandler) {
         if (c->kind() == ControlKind::Timer) std::erase(timers_, static_cast<Timer*>(c));
     f->Visible = false;
     std::erase(zorder_, f);
-    std::erase(modal_, f);
+    // Every modal Show of it ends: its loops must not look at it again.
+    std::erase_if(modal_, [&](ModalShow* m) {
+        if (m->form != f) return false;
+        m->unloaded = true;
+        return true;
+    });
     reactivateAfter(*f);
     lastFocus_.erase(f);
     if (focus_ && &focus_->form() == f) focus_ = nullptr;
@@ -340,7 +350,6 @@ void Application::unloadForm(FormSlot& s, bool runHandler) {
 // --- Timers ------------------------------------------------------------------------------
 
 void Application::timerSet(Timer& t) {
-    if (t.serial == 0) t.serial = ++timerSerial_;
     if (t.interval_ == 0) {
         std::erase(timers_, &t);
         return;
@@ -352,6 +361,8 @@ void Application::timerSet(Timer& t) {
 
 void Application::timerRemoved(Timer& t) {
     std::erase(timers_, &t);
+    for (Timer*& f : firing_)
+        if (f == &t) f = nullptr;
 }
 
 std::optional<std::int64_t> Application::nextTimerDue() const {
@@ -373,23 +384,26 @@ void Application::fireDueTimers() {
         }
         if (!next) return;
         Timer* t = next;
-        std::uint64_t serial = t->serial, order = t->startOrder;
+        std::uint64_t order = t->startOrder;
         t->running = true;
         // Until the handler returns, the next tick counts from now: no backlog.
         t->due = now + t->interval_;
-        auto alive = [&] {
-            return std::find_if(timers_.begin(), timers_.end(), [&](Timer* x) {
-                       return x == t && x->serial == serial;
-                   }) != timers_.end();
+        // Whether the timer outlived its handler (its form may have gone).
+        firing_.push_back(t);
+        auto survived = [&] {
+            bool live = firing_.back() != nullptr;
+            firing_.pop_back();
+            if (live) t->running = false;
+            return live;
         };
         try {
             if (t->OnTimer) raise([&] { t->OnTimer(); });
         } catch (...) {
-            if (alive()) t->running = false;
+            survived();
             throw;
         }
-        if (!alive()) continue;
-        t->running = false;
+        // A timer that stopped itself is off the queue, but can be started again.
+        if (!survived() || std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
         if (t->startOrder == order) t->due = host_.now() + t->interval_;
     }
 }
@@ -464,6 +478,14 @@ void Application::mouseWheel(FormBase& form, Point p, int notches) {
     if (!c || !c->Enabled) return;
     c->wheel(notches);
     host_.invalidate();
+}
+
+bool Application::mouseMove(FormBase& form, Point p) {
+    if (blocked(&form)) return false;
+    Control* c = under(form, p);
+    if (!c) return false;
+    Point o = form.absoluteOrigin(*c);
+    return c->hover({p.x - o.x, p.y - o.y});
 }
 
 Control* Application::under(FormBase& form, Point p) const {

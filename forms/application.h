@@ -121,7 +121,7 @@ class Application {
     FormBase* mdiParent() const;
     FormBase* activeForm() const { return active_; }
     // The innermost modal form, or nullptr.
-    FormBase* modalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
+    FormBase* modalForm() const { return modal_.empty() ? nullptr : modal_.back()->form; }
     // The message box in front, or nullptr.
     const MessageBox* messageBox() const { return boxes_.empty() ? nullptr : boxes_.back(); }
     // The pop-up menu that is open, or nullptr.
@@ -142,6 +142,8 @@ class Application {
     void mouseUp(FormBase& form, Point p, int button, int shift = 0);
     void doubleClick(FormBase& form, Point p);
     void mouseWheel(FormBase& form, Point p, int notches); // notches down are positive
+    // The mouse moved with no button down; true when what it is over changed its look.
+    bool mouseMove(FormBase& form, Point p);
     void keyDown(Key k);
     void textInput(const std::string& utf8);
     // Opening a menu runs its Click (a top-level menu or a submenu); choosing runs an item's Click.
@@ -172,6 +174,13 @@ class Application {
     void popup(MenuItem& m);
 
   private:
+    // One modal Show on the stack. A form hidden while it shows modally may
+    // be shown modally again: each Show has its own entry and its own loop.
+    struct ModalShow {
+        FormBase* form;
+        bool unloaded = false; // set by the unload, so the loop never reads a dead form
+    };
+
     void runLoop(const std::function<bool()>& done);
     void bringToFront(FormBase& f);
     void becomeActive(FormBase& f, bool raiseActivate);
@@ -188,7 +197,6 @@ class Application {
     std::string programFolder_ = ".";
     bool ended_ = false;
     bool stopped_ = false;
-    std::uint64_t timerSerial_ = 0;
     std::map<const FormBase*, Control*> lastFocus_;
     int handlerDepth_ = 0;
     int loopDepth_ = 0;
@@ -197,7 +205,7 @@ class Application {
     std::vector<FormBase*> zorder_;
     std::vector<FormBase*> activeHistory_; // most recent last
     FormBase* active_ = nullptr;
-    std::vector<FormBase*> modal_;
+    std::vector<ModalShow*> modal_; // innermost last
     std::vector<MessageBox*> boxes_;
     MenuItem* popup_ = nullptr;
     Point popupAt_{};
@@ -206,6 +214,9 @@ class Application {
     std::vector<std::unique_ptr<FormBase>> graveyard_;
 
     std::vector<Timer*> timers_;
+    // The timers whose handlers are on the stack, innermost last; nullptr
+    // once such a timer has been destroyed.
+    std::vector<Timer*> firing_;
     std::uint64_t timerOrder_ = 0;
 
     std::mt19937_64 rng_{20261221};

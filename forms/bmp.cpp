@@ -5,16 +5,10 @@
 
 #include <array>
 #include <cstddef>
-#include <fstream>
 
 namespace forms {
 
 namespace {
-
-constexpr std::int64_t kMaxSide = 16384;
-constexpr std::int64_t kMaxPixels = std::int64_t{64} * 1024 * 1024;
-// Largest file worth reading: the biggest picture we accept at 32 bits plus slack.
-constexpr std::int64_t kMaxFileBytes = kMaxPixels * 4 + std::int64_t{64} * 1024 * 1024;
 
 constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
 
@@ -207,15 +201,17 @@ void decodeRows(const Bytes& b, std::int64_t offset, const Header& h,
 }
 
 // Run-length streams: bottom-up only. Pixels the stream skips keep colour 0.
+// Without `out` the stream is only checked, so that a small file claiming a
+// large picture is refused before its pixels are allocated.
 void decodeRle(const Bytes& b, std::int64_t offset, const Header& h,
-               const std::vector<std::uint32_t>& pal, Bitmap& out) {
+               const std::vector<std::uint32_t>& pal, Bitmap* out) {
     if (h.height < 0) fail("top-down RLE bitmap");
     std::int64_t end = b.size();
     if (h.sizeImage != 0) {
         if (!b.has(offset, h.sizeImage)) fail("truncated pixel data");
         end = offset + h.sizeImage;
     }
-    const std::int64_t w = out.width, rows = out.height;
+    const std::int64_t w = h.width, rows = h.height;
     const bool four = h.compression == kRle4;
     std::int64_t p = offset, x = 0, y = 0;
     auto next = [&]() -> unsigned {
@@ -225,7 +221,8 @@ void decodeRle(const Bytes& b, std::int64_t offset, const Header& h,
     auto put = [&](unsigned index) {
         if (y >= rows) fail("RLE data past picture end");
         if (x >= w) fail("RLE run past row end");
-        out.pixels[static_cast<std::size_t>((rows - 1 - y) * w + x)] = colour(pal, index);
+        const std::uint32_t c = colour(pal, index);
+        if (out) out->pixels[static_cast<std::size_t>((rows - 1 - y) * w + x)] = c;
         ++x;
     };
     for (;;) {
@@ -237,6 +234,8 @@ void decodeRle(const Bytes& b, std::int64_t offset, const Header& h,
         const unsigned count = next();
         const unsigned value = next();
         if (count > 0) {
+            // A run never leaves its row, so the row's end bounds the work.
+            if (x + count > w) fail("RLE run past row end");
             for (unsigned i = 0; i < count; ++i)
                 put(four ? (i % 2 ? value & 0xFu : value >> 4) : value);
             continue;
@@ -281,7 +280,7 @@ Bitmap decodeBmp(std::span<const std::uint8_t> data) {
     const Header h = readHeader(b);
     const std::int64_t rows = h.height < 0 ? -h.height : h.height;
     if (h.width <= 0 || rows <= 0) fail("bad bitmap size");
-    if (h.width > kMaxSide || rows > kMaxSide || h.width * rows > kMaxPixels)
+    if (h.width > MaxPictureSide || rows > MaxPictureSide || h.width * rows > MaxPicturePixels)
         fail("bitmap too large");
 
     const std::vector<std::uint32_t> pal = readPalette(b, h);
@@ -290,16 +289,21 @@ Bitmap decodeBmp(std::span<const std::uint8_t> data) {
     const std::int64_t offset = b.u32(10);
     if (offset < headerEnd || offset >= b.size()) fail("bad pixel data offset");
 
+    // Everything is checked against the file before the pixels are allocated.
+    const bool rle = h.compression == kRle8 || h.compression == kRle4;
+    if (rle) {
+        decodeRle(b, offset, h, pal, nullptr);
+    } else {
+        const std::int64_t stride = (h.width * h.bpp + 31) / 32 * 4;
+        if (!b.has(offset, stride * rows)) fail("truncated pixel data");
+    }
     Bitmap out;
     out.width = static_cast<int>(h.width);
     out.height = static_cast<int>(rows);
-    if (h.compression == kRle8 || h.compression == kRle4) {
+    if (rle) {
         out.pixels.assign(static_cast<std::size_t>(h.width * rows), pal.empty() ? 0 : pal[0]);
-        decodeRle(b, offset, h, pal, out);
+        decodeRle(b, offset, h, pal, &out);
     } else {
-        // Checked against the file size before the pixels are allocated.
-        const std::int64_t stride = (h.width * h.bpp + 31) / 32 * 4;
-        if (!b.has(offset, stride * rows)) fail("truncated pixel data");
         out.pixels.assign(static_cast<std::size_t>(h.width * rows), 0);
         decodeRows(b, offset, h, pal, out);
     }
@@ -307,18 +311,7 @@ Bitmap decodeBmp(std::span<const std::uint8_t> data) {
 }
 
 Picture LoadPicture(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError("cannot open " + path);
-    std::vector<std::uint8_t> bytes;
-    char buf[65536];
-    while (in) {
-        in.read(buf, sizeof buf);
-        const std::streamsize got = in.gcount();
-        bytes.insert(bytes.end(), buf, buf + got);
-        if (static_cast<std::int64_t>(bytes.size()) > kMaxFileBytes)
-            throw FileError(path + ": file too large");
-    }
-    if (in.bad()) throw FileError("cannot read " + path);
+    const std::vector<std::uint8_t> bytes = readRunFile(path, FileKind::Picture);
     try {
         return Picture(std::make_shared<const Bitmap>(decodeBmp(bytes)), path);
     } catch (const FileError& e) {

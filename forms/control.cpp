@@ -23,6 +23,45 @@ std::vector<std::string> splitUtf8(std::string_view s) {
     return out;
 }
 
+std::size_t utf8CharAt(std::string_view s, std::size_t i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    unsigned cp = n == 1 ? c : c & (0x7Fu >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        unsigned char d = static_cast<unsigned char>(s[i + k]);
+        if ((d >> 6) != 2) return 0;
+        cp = cp << 6 | (d & 0x3Fu);
+    }
+    static const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
+    return n;
+}
+
+bool validUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = utf8CharAt(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string replaceInvalidUtf8(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t n = utf8CharAt(s, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 std::string boolText(bool b) {
@@ -98,15 +137,15 @@ std::string Control::property(std::string_view n) const {
 }
 
 bool Control::setProperty(std::string_view n, const Value& v) {
-    int i = static_cast<int>(v.whole());
+    // Only the positions are numbers: "True" is a fine value for Visible.
     if (n == "Left")
-        Left = i;
+        Left = static_cast<int>(v.whole());
     else if (n == "Top")
-        Top = i;
+        Top = static_cast<int>(v.whole());
     else if (n == "Width")
-        Width = i;
+        Width = static_cast<int>(v.whole());
     else if (n == "Height")
-        Height = i;
+        Height = static_cast<int>(v.whole());
     else if (n == "Visible")
         Visible = truthy(v);
     else if (n == "Enabled")

@@ -111,6 +111,11 @@ class Control {
         return false;
     }
     virtual void wheel(int notches) { (void)notches; }
+    // The mouse is over it with no button down; true when that changes its look.
+    virtual bool hover(Point local) {
+        (void)local;
+        return false;
+    }
     // A point outside its rectangle that it takes all the same (a dropped-down list).
     virtual bool holds(Point local) const {
         (void)local;
@@ -360,7 +365,6 @@ class Timer : public Control {
     long long interval_ = 0;
     std::int64_t due = 0;
     std::uint64_t startOrder = 0;
-    std::uint64_t serial = 0; // tells a timer apart from a later one at the same address
     bool running = false;     // its handler is on the stack
     std::string property(std::string_view name) const override;
     bool setProperty(std::string_view name, const Value& v) override;
@@ -368,5 +372,11 @@ class Timer : public Control {
 
 // UTF-8 helpers shared by the text box and the hosts.
 std::vector<std::string> splitUtf8(std::string_view s);
+// The length of the well-formed UTF-8 character at s[i], or 0 (overlong forms,
+// surrogates and code points past U+10FFFF are not well formed).
+std::size_t utf8CharAt(std::string_view s, std::size_t i);
+bool validUtf8(std::string_view s);
+// The text with every byte that is no part of a character as U+FFFD.
+std::string replaceInvalidUtf8(std::string_view s);
 
 } // namespace forms

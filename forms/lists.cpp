@@ -67,16 +67,21 @@ std::vector<std::string> readEntries(const std::string& folder, bool folders) {
     if (!d) throw FileError("cannot read the folder " + folder + ": " + std::strerror(errno));
     std::vector<std::string> out;
     int fd = dirfd(d);
-    errno = 0;
-    while (dirent* e = readdir(d)) {
+    int err = 0;
+    for (;;) {
+        // Only readdir's own errno tells a failed read from the end.
+        errno = 0;
+        dirent* e = readdir(d);
+        if (!e) {
+            err = errno;
+            break;
+        }
         if (e->d_name[0] == '.') continue;
         struct stat st {};
-        // Links count as what they point at.
+        // Links count as what they point at; a dangling one is nothing.
         if (fstatat(fd, e->d_name, &st, 0) != 0) continue;
         if (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) out.emplace_back(e->d_name);
-        errno = 0;
     }
-    int err = errno;
     closedir(d);
     if (err != 0) throw FileError("cannot read the folder " + folder + ": " + std::strerror(err));
     std::sort(out.begin(), out.end(), caseFreeLess);
@@ -114,6 +119,13 @@ bool parseIndex(std::string_view n, std::string_view word, int& index) {
     return true;
 }
 
+// A list index or row written by a script; out of range is an error, not a wrap.
+int indexFrom(const Value& v) {
+    long long i = v.whole();
+    if (i < INT_MIN || i > INT_MAX) throw std::out_of_range("list index out of range");
+    return static_cast<int>(i);
+}
+
 // Where a caret key moves a selection within first .. last; nothing for other keys.
 std::optional<int> movedBy(Key k, int from, int first, int last) {
     switch (k) {
@@ -130,10 +142,12 @@ std::optional<int> movedBy(Key k, int from, int first, int last) {
     }
 }
 
-// The first place a list opens on: the player folder, else the root.
+// Where a list opens: the first place (the player folder) at its current
+// folder, else at its root, else the root of everything; never the working folder.
 std::string startFolder(const Application& app) {
-    for (const Place& p : app.Places()) {
-        for (const std::string& f : {app.CurrentFolder(p), p.folder}) {
+    auto places = app.Places();
+    if (!places.empty()) {
+        for (const std::string& f : {app.CurrentFolder(places.front()), places.front().folder}) {
             try {
                 return resolveFolder(app, f, "/");
             } catch (const FileError&) {
@@ -146,8 +160,13 @@ std::string startFolder(const Application& app) {
 
 } // namespace
 
+LiveInt& LiveInt::operator=(const Value& v) {
+    return *this = indexFrom(v);
+}
+
 int ListMetrics::rowHeight(const Font& f) {
-    return (static_cast<int>(std::lround(f.size * 4.0 / 3.0)) + 1) * TwipsPerPixel;
+    long px = std::lround(std::clamp(f.size, 1.0, 200.0) * 4.0 / 3.0) + 1;
+    return static_cast<int>(px) * TwipsPerPixel;
 }
 
 ScrollBarLayout scrollBarLayout(Rect bar, int rows, int visible, int top) {
@@ -298,7 +317,7 @@ void ListBase::doubleClick(Point local) {
 }
 
 void ListBase::wheel(int notches) {
-    scrollTo(top_ + 3 * notches);
+    scrollTo(top_ + 3 * std::clamp(notches, -1000, 1000));
 }
 
 std::string ListBase::property(std::string_view n) const {
@@ -310,10 +329,6 @@ std::string ListBase::property(std::string_view n) const {
     if (n == "FontName") return Font.name;
     if (n == "FontBold") return Font.bold ? "True" : "False";
     return Control::property(n);
-}
-
-bool ListBase::setProperty(std::string_view n, const Value& v) {
-    return Control::setProperty(n, v);
 }
 
 // --- FileListBox -----------------------------------------------------------------------------
@@ -425,11 +440,11 @@ bool FileListBox::setProperty(std::string_view n, const Value& v) {
     else if (n == "Pattern")
         setPattern(v.text());
     else if (n == "ListIndex")
-        select(static_cast<int>(v.whole()));
+        select(indexFrom(v));
     else if (n == "TopIndex")
-        scrollTo(static_cast<int>(v.whole()));
+        scrollTo(indexFrom(v));
     else
-        return ListBase::setProperty(n, v);
+        return Control::setProperty(n, v);
     return true;
 }
 
@@ -550,9 +565,9 @@ bool DirListBox::setProperty(std::string_view n, const Value& v) {
     else if (n == "ListIndex")
         ListIndex = v;
     else if (n == "TopIndex")
-        scrollTo(static_cast<int>(v.whole()));
+        scrollTo(indexFrom(v));
     else
-        return ListBase::setProperty(n, v);
+        return Control::setProperty(n, v);
     return true;
 }
 
@@ -606,7 +621,7 @@ void DriveListBox::dropDown() {
     index_ = -1;
     for (int i = 0; i < ListCount(); ++i)
         if (item(i) == keep) index_ = i;
-    if (index_ < 0) {
+    if (index_ < 0 && !keep.empty()) {
         // The chosen medium went away; it stays shown until another is chosen.
         Place gone{keep, ""};
         auto at = keep.rfind(" (");
@@ -615,6 +630,7 @@ void DriveListBox::dropDown() {
         places_.push_back(gone);
         index_ = ListCount() - 1;
     }
+    if (index_ < 0 && ListCount() > 0) index_ = 0;
     dropped_ = true;
     hot_ = index_;
     scrollTo(0);
@@ -674,6 +690,13 @@ void DriveListBox::rowClicked(int row) {
     choose(row);
 }
 
+bool DriveListBox::hover(Point local) {
+    int row = dropped_ ? rowAt(local) : -1;
+    if (row < 0 || row == hot_) return false;
+    hot_ = row;
+    return true;
+}
+
 void DriveListBox::wheel(int notches) {
     if (dropped_) ListBase::wheel(notches);
 }
@@ -712,7 +735,7 @@ bool DriveListBox::setProperty(std::string_view n, const Value& v) {
     else if (n == "ListIndex")
         ListIndex = v;
     else
-        return ListBase::setProperty(n, v);
+        return Control::setProperty(n, v);
     return true;
 }
 

@@ -50,7 +50,7 @@ class LiveInt {
         set_(v);
         return *this;
     }
-    LiveInt& operator=(const Value& v) { return *this = static_cast<int>(v.whole()); }
+    LiveInt& operator=(const Value& v);
     int get() const { return get_(); }
     operator int() const { return get_(); }
 
@@ -133,7 +133,6 @@ class ListBase : public Control {
     void wheel(int notches) override;
 
     std::string property(std::string_view name) const override;
-    bool setProperty(std::string_view name, const Value& v) override;
 
   protected:
     // A row was clicked, or chosen by a key.
@@ -257,6 +256,7 @@ class DriveListBox : public ListBase {
     int selectedRow() const override { return dropped_ ? hot_ : index_; }
     void click(Point local) override;
     void wheel(int notches) override;
+    bool hover(Point local) override;
     bool key(Key k) override;
     std::string property(std::string_view name) const override;
     bool setProperty(std::string_view name, const Value& v) override;

@@ -3,17 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace forms {
+#include "forms/run_file.h"
 
-// A file could not be read or understood. The only errors the game traps.
-struct FileError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+namespace forms {
 
 struct Bitmap {
     int width = 0, height = 0;
@@ -25,9 +21,12 @@ struct Bitmap {
 };
 
 // Decodes a Windows bitmap (1, 4, 8, 24 or 32 bits per pixel, uncompressed or
-// RLE), judged by its content. Every size, offset and palette index is checked;
-// a damaged or truncated file throws FileError.
+// RLE), judged by its content. Every size, offset and palette index is checked
+// before the pixels are allocated; a damaged or truncated file, or a picture
+// over MaxPictureSide on a side or MaxPicturePixels in all, throws FileError.
 Bitmap decodeBmp(std::span<const std::uint8_t> data);
+inline constexpr int MaxPictureSide = 4096;
+inline constexpr std::int64_t MaxPicturePixels = std::int64_t{16} * 1024 * 1024;
 
 class Picture {
   public:
@@ -46,7 +45,8 @@ class Picture {
     std::string source_;
 };
 
-// Reads a picture file; FileError when it is missing, unreadable or damaged.
+// Reads a picture file through readRunFile; FileError when it is missing,
+// unreadable or damaged.
 Picture LoadPicture(const std::string& path);
 
 } // namespace forms

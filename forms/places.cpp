@@ -68,7 +68,7 @@ std::string canonicalOrSame(const std::string& path) {
 
 std::vector<Place> desktopPlaces(const std::string& playerFolder) {
     std::vector<Place> out;
-    out.push_back({"ﾌﾟﾚｲﾔｰ", canonicalOrSame(playerFolder)});
+    if (!playerFolder.empty()) out.push_back({"ﾌﾟﾚｲﾔｰ", canonicalOrSame(playerFolder)});
     std::string home = env("HOME");
     if (!home.empty()) out.push_back({"ﾎｰﾑ", canonicalOrSame(home)});
     std::string user = env("USER");

@@ -21,7 +21,7 @@ std::string playerFolderFromEnvironment();
 bool makeFolders(const std::string& path);
 // The canonical form of a path, or the path as given when it does not resolve.
 std::string canonicalOrSame(const std::string& path);
-// The places of a desktop: the player folder, home, every medium under
+// The places of a desktop: the player folder (when given), home, every medium under
 // /media/$USER and /run/media/$USER, and the root.
 std::vector<Place> desktopPlaces(const std::string& playerFolder);
 

@@ -2,7 +2,7 @@
 // The program: the game state and one slot per form. Forms reach each other
 // only through these slots (Load, Show, Hide, Unload) and the state.
 #include "forms/application.h"
-#include "forms/headless/runner.h"
+#include "forms/program.h"
 #include "shell/game_state.h"
 
 namespace horomoa {

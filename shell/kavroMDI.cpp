@@ -77,7 +77,9 @@ void kavroMDI::MDIForm_MouseUp(int button, int, int, int) {
 }
 
 void kavroMDI::MDIForm_Unload(int&) {
-    // The children close with the main window; the hidden dialog would outlive it.
+    // The children close with the main window; the cooler and the hidden
+    // player-file dialog are windows of their own and would outlive it.
+    g.Form2.Unload();
     g.KAVROOPENFILE.Unload();
     StopMusic(g);
 }

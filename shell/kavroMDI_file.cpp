@@ -168,6 +168,12 @@ void kavroMDI::kavroend_Click() {
     }
 
     g.kavro.Unload();
+    g.KAVROESA.Unload();
+    g.Form2.Unload();
+    // A catch display left waiting would show the screen again with no place:
+    // it goes too, with what it has already counted.
+    g.KAVROTSUTTA.Unload();
+    s.CatchDialogState = 0;
 }
 
 // Registration: the box sets the name and starts the new record on its OK.
@@ -183,7 +189,10 @@ void kavroMDI::KAVOP_Click() {
     g.KAVROOPENFILE.ShowModal();
 }
 
-void kavroMDI::hghgj_Click() {}
+void kavroMDI::hghgj_Click() {
+    g.Form2.ShowModal();
+    g.Form2.Unload();
+}
 void kavroMDI::kavroka_Click() {}
 
 } // namespace horomoa

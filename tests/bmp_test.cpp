@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "harden_files.h"
+
 namespace {
 
 using forms::Bitmap;
@@ -27,14 +29,8 @@ constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
 constexpr std::size_t kOffBits = 10, kHeaderSize = 14, kWidth = 18, kHeight = 22, kPlanes = 26,
                       kBpp = 28, kCompression = 30, kSizeImage = 34, kClrUsed = 46;
 
-void put16(Bytes& b, std::uint32_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(Bytes& b, std::uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
+using harden::put16;
+using harden::put32;
 void set16(Bytes& b, std::size_t at, std::uint32_t v) {
     b.at(at) = static_cast<std::uint8_t>(v);
     b.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
@@ -364,25 +360,38 @@ TEST(BmpDecode, JudgesByContentNotByFileHeaderSize) {
 }
 
 TEST(BmpDecode, AcceptsLargestSide) {
-    const Bmp wide{.width = 16384,
-                   .height = 1,
-                   .bpp = 1,
-                   .palette = {K0, K1},
-                   .pixels = Bytes(16384 / 8, 0xFF)};
+    const Bmp wide{
+        .width = 4096, .height = 1, .bpp = 1, .palette = {K0, K1}, .pixels = Bytes(4096 / 8, 0xFF)};
     const Bitmap w = decodeBmp(wide.write());
-    EXPECT_EQ(w.width, 16384);
-    EXPECT_EQ(w.at(16383, 0), K1);
+    EXPECT_EQ(w.width, 4096);
+    EXPECT_EQ(w.at(4095, 0), K1);
 
     const Bmp tall{.width = 1,
-                   .height = 16384,
+                   .height = 4096,
                    .compression = kRle8,
                    .colorsUsed = 2,
                    .palette = {K1, K0},
                    .pixels = {0x00, 0x01}};
     const Bitmap t = decodeBmp(tall.write());
-    EXPECT_EQ(t.height, 16384);
+    EXPECT_EQ(t.height, 4096);
     EXPECT_EQ(t.at(0, 0), K1);
-    EXPECT_EQ(t.at(0, 16383), K1);
+    EXPECT_EQ(t.at(0, 4095), K1);
+}
+
+TEST(BmpDecode, RefusesRleBombs) {
+    // A few bytes of stream claiming a huge picture: refused from the header,
+    // or by checking the whole stream before the pixels are allocated.
+    const std::vector<std::pair<const char*, Bytes>> bombs = {
+        {"151 bytes claiming 8192 x 8192", harden::rleBomb8192()},
+        {"1 KB claiming 16384 x 4096", harden::rleBomb16384()},
+        {"8 KB claiming 4096 x 4096, cut off after 4000 rows", harden::rleBomb4096()},
+    };
+    for (const auto& [name, file] : bombs) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(decodeBmp(file), FileError);
+    }
+    EXPECT_EQ(harden::rleBomb8192().size(), 151u);
+    EXPECT_EQ(harden::rleBomb16384().size(), 1024u);
 }
 
 // Small valid files the damaged cases start from.
@@ -450,7 +459,7 @@ TEST(BmpDecode, RefusesDamagedFiles) {
                        .palette = {K0, K1, K2},
                        .pixels = {0, 0, 0, 0}};
     const Bmp tallTopDown{
-        .width = 1, .height = -16385, .bpp = 1, .palette = {K0, K1}, .pixels = Bytes(16385 * 4, 0)};
+        .width = 1, .height = -4097, .bpp = 1, .palette = {K0, K1}, .pixels = Bytes(4097 * 4, 0)};
 
     const std::vector<std::pair<const char*, Bytes>> cases = {
         {"empty file", {}},
@@ -463,10 +472,9 @@ TEST(BmpDecode, RefusesDamagedFiles) {
         {"negative width", with32(kPlain8, kWidth, static_cast<std::uint32_t>(-3))},
         {"zero height", with32(kPlain8, kHeight, 0)},
         // Sizes one past the limits, in files that hold enough data to decode otherwise.
-        {"width over 16384", rle(8, 16385, 1, 2, {0x00, 0x01})},
-        {"height over 16384", rle(8, 1, 16385, 2, {0x00, 0x01})},
-        {"top-down height over 16384", tallTopDown.write()},
-        {"over 64 Mi pixels", rle(8, 16384, 4097, 2, {0x00, 0x01})},
+        {"width over 4096", rle(8, 4097, 1, 2, {0x00, 0x01})},
+        {"height over 4096", rle(8, 1, 4097, 2, {0x00, 0x01})},
+        {"top-down height over 4096", tallTopDown.write()},
         {"most negative height", with32(kPlain8, kHeight, static_cast<std::uint32_t>(INT32_MIN))},
         {"width 0x7FFFFFFF", with32(kPlain8, kWidth, 0x7FFFFFFF)},
         {"two planes", with16(kPlain8, kPlanes, 2)},

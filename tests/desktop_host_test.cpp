@@ -6,11 +6,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "desktop/sdl_host.h"
+#include "forms/lists.h"
 
 namespace {
 
@@ -412,6 +415,113 @@ TEST_F(DesktopHost, ClipboardKeepsLineEnds) {
     ASSERT_NE(got, nullptr);
     EXPECT_STREQ(got, "一行目\r\n二行目");
     SDL_free(got);
+}
+
+// --- Lists -------------------------------------------------------------------------------
+
+class Lists : public FormBase {
+  public:
+    Lists(Application& app, Log& log)
+        : FormBase(app, "Lists",
+                   {.Caption = "FILE",
+                    .BorderStyle = FormBorder::FixedSingle,
+                    .Left = 1500,
+                    .Top = 1500,
+                    .ClientWidth = 6000,
+                    .ClientHeight = 2500}) {
+        File1.Click = [this, &log] { log.push_back("Click " + File1.FileName()); };
+        File1.DblClick = [this, &log] { log.push_back("DblClick " + File1.FileName()); };
+        Dir1.Change = [this, &log] { log.push_back("Change " + Dir1.Path); };
+    }
+    FileListBox File1{*this,
+                      "File1",
+                      {.Left = 120,
+                       .Top = 120,
+                       .Width = 2500,
+                       .Height = 1000,
+                       .TabIndex = 0,
+                       .Font = {.size = 11.25},
+                       .Pattern = "*.KX3"}};
+    DirListBox Dir1{*this,
+                    "Dir1",
+                    {.Left = 3000,
+                     .Top = 120,
+                     .Width = 2500,
+                     .Height = 2000,
+                     .TabIndex = 1,
+                     .Font = {.size = 9.75}}};
+};
+
+// The point a script clicks for a row is a pixel of that row on the desktop.
+struct DesktopLists : DesktopHost {
+    std::string folder;
+    FormRef<Lists> lists{app, "Lists", log};
+    DesktopLists() {
+        std::string t = (std::filesystem::temp_directory_path() / "lists-host-XXXXXX").string();
+        folder = std::filesystem::canonical(mkdtemp(t.data())).string();
+        for (int i = 0; i < 9; ++i)
+            std::ofstream(folder + "/F" + std::to_string(i) + ".KX3") << "x";
+        std::filesystem::create_directory(folder + "/sub");
+        lists.Show();
+        lists->File1.Path = folder;
+        lists->Dir1.Path = folder;
+        log.clear();
+        host.refresh(app);
+    }
+    ~DesktopLists() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    desktop::PxPoint rowPixel(const ListBase& l, int row) {
+        desktop::FrameLayout f = desktop::frameLayout(*lists, scale, {0, 0});
+        Point p = l.rowPoint(row);
+        return {f.client.x + desktop::toPx(l.Left + p.x, scale),
+                f.client.y + desktop::toPx(l.Top + p.y, scale)};
+    }
+    void wheel(SDL_Window* w, desktop::PxPoint p, int y) {
+        SDL_WarpMouseInWindow(w, p.x, p.y);
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = id(w);
+        e.wheel.y = y;
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(DesktopLists, MouseWheelAndKeysPickTheRowsAScriptWould) {
+    SDL_Window* w = host.windowFor(*lists);
+    FileListBox& f = lists->File1;
+    ASSERT_EQ(f.ListCount(), 9);
+    click(w, rowPixel(f, 2));
+    settle();
+    EXPECT_EQ(log, (Log{"Click F2.KX3"}));
+    // A double click: the second press gives the DblClick, its release nothing more.
+    button(w, rowPixel(f, 2), SDL_BUTTON_LEFT, true, 2);
+    button(w, rowPixel(f, 2), SDL_BUTTON_LEFT, false, 2);
+    settle();
+    EXPECT_EQ(log, (Log{"Click F2.KX3", "DblClick F2.KX3"}));
+    // The wheel scrolls three rows a notch; the rows under the same pixel change.
+    wheel(w, rowPixel(f, 0), -1);
+    settle();
+    EXPECT_EQ(f.topRow(), std::min(3, f.ListCount() - f.visibleRows()));
+    key(w, SDLK_END);
+    settle();
+    EXPECT_EQ(f.FileName(), "F8.KX3");
+    // A double click on a folder opens it.
+    DirListBox& d = lists->Dir1;
+    int sub = d.rowOfIndex(0);
+    d.scrollIntoView(sub);
+    click(w, rowPixel(d, sub));
+    button(w, rowPixel(d, sub), SDL_BUTTON_LEFT, true, 2);
+    button(w, rowPixel(d, sub), SDL_BUTTON_LEFT, false, 2);
+    settle();
+    EXPECT_EQ(d.Path.str(), folder + "/sub");
+    EXPECT_EQ(log.back(), "Change " + folder + "/sub");
+    EXPECT_EQ(d.ListIndex, -1);
+    key(w, SDLK_UP);
+    key(w, SDLK_RETURN);
+    settle();
+    EXPECT_EQ(d.Path.str(), folder);
 }
 
 } // namespace

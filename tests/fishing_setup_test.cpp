@@ -9,6 +9,7 @@
 
 #include "fishing/kavro.h"
 #include "game_play.h"
+#include "program_folder.h"
 #include "shell/game.h"
 
 using forms::Color;
@@ -28,32 +29,6 @@ struct SetupPlay : Play {
         s.KeepSky = 1;
         k().Form_Load();
     }
-};
-
-// A program folder of a test's own, with only the files it is given.
-struct Folder {
-    fs::path dir;
-    explicit Folder(const std::string& tag)
-        : dir(fs::temp_directory_path() / ("horomoa2-" + tag + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        if (fs::exists(bin() / "design"))
-            fs::copy(bin() / "design", dir / "design", fs::copy_options::recursive);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    static fs::path bin() { return HOROMOA2_BIN_DIR; }
-    void copy(const std::string& name, const std::string& as = "") {
-        fs::copy_file(bin() / name, dir / (as.empty() ? name : as),
-                      fs::copy_options::overwrite_existing);
-    }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    void remove(const std::string& name) { fs::remove(dir / name); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
 };
 
 const char* const Skies[] = {"A_SY_1.BMP", "A_SY_2.BMP", "A_SY_3.BMP"};
@@ -336,10 +311,12 @@ TEST(FishingActivation, ClearsTheBaitChoosersFlags) {
     p.script("menu GAME kavro_LOAD TS1\n"
              "set state.BaitFormOpened = 1\n"
              "set state.BaitChosen = 1\n"
+             "set state.BaitName = ｵｷｱﾐ\n"
              "menu sonota kavrover\n"
              "click kavro.Text10\n"
              "expect state.BaitFormOpened = 0\n"
-             "expect state.BaitChosen = 0\n");
+             "expect state.BaitChosen = 0\n"
+             "expect state.RoundStage = 2\n");
     p.go();
 }
 

@@ -61,8 +61,11 @@ struct ListsTest : ::testing::Test {
         h.script.loadText("menu FILEMENU SUB LISTS\n");
     }
     // The file dialog of the fixture is open for the steps a test pushes; then these lines.
+    // A step that throws fails a line; no line may fail.
     std::string run(const std::string& lines) {
-        return h.run(p.ParentForm, lines + "click Files.Command1\n");
+        std::string out = h.run(p.ParentForm, lines + "click Files.Command1\n");
+        EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+        return out;
     }
     fixture::Files& files() { return *p.FilesForm; }
     void clickAt(Control& c, Point local, bool twice = false) {
@@ -162,6 +165,14 @@ TEST_F(ListsTest, PlacesComeFromTheHostEachWithItsCurrentFolder) {
         EXPECT_EQ(files().Dir1.Path.str(), players / "beta");
         EXPECT_THROW(dr.Drive = "nowhere", FileError);
         EXPECT_EQ(dr.ListIndex, 0);
+        // A medium that goes away while chosen stays shown until another is chosen.
+        dr.ListIndex = 1;
+        h.host.media.erase(h.host.media.begin());
+        dr.dropDown();
+        EXPECT_EQ(dr.Drive.str(), "USB (" + medium.path + ")");
+        EXPECT_EQ(dr.List(dr.ListCount() - 1), dr.Drive.str());
+        EXPECT_EQ(dr.List(1), "CD (" + players / "no-medium" + ")");
+        dr.closeUp();
     });
     run("");
 }
@@ -204,6 +215,60 @@ TEST_F(ListsTest, ClicksPickRowsAndDoubleClicksOpenFolders) {
               "File1_Click b.KX3; File1_Click b.KX3; File1_Click A.kx3; File1_DblClick A.kx3; "
               "Dir1_Click 0; Dir1_Click 1; Dir1_Change " +
                   players / "beta" + "; File1_PathChange " + players / "beta");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListRules, PatternsMatchWithoutCaseAndSortIgnoresCase) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"TARO.kx3", "*.KX3", true},    {"taro.KX3", "*.kx3", true},
+        {"TARO.KX3x", "*.KX3", false},  {"KX3", "*.KX3", false},
+        {"abc", "a?c", true},           {"ac", "a?c", false},
+        {"x.TXT", "*.bmp;*.txt", true}, {"x.png", "*.bmp; *.txt", false},
+        {"noext", "*.*", true},         {"a.b.KX3", "*.KX3", true},
+        {"aXbXc", "a*b*c", true},       {"aXbX", "a*b*c", false},
+        {"\xff.KX3", "*.kx3", true},    {"x", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+    std::vector<std::string> names = {"b", "A", "a", "B", "_", "\xff", "Z", "aa"};
+    std::sort(names.begin(), names.end(), caseFreeLess);
+    EXPECT_EQ(names, (std::vector<std::string>{"_", "A", "a", "aa", "B", "b", "Z", "\xff"}));
+}
+
+TEST_F(ListsTest, RefreshKeepsTheSelectedFileWhileItExists) {
+    h.host.push([&] {
+        FileListBox& f = files().File1;
+        f.ListIndex = 1;
+        ASSERT_EQ(f.FileName(), "b.KX3");
+        players.file("a0.KX3");
+        f.Refresh();
+        EXPECT_EQ(f.FileName(), "b.KX3");
+        EXPECT_EQ(f.ListIndex, 2);
+        fs::remove(players / "b.KX3");
+        f.Refresh();
+        EXPECT_EQ(f.ListIndex, -1);
+        EXPECT_EQ(f.ListCount(), 4);
+        // A folder whose one entry is a dangling link lists nothing, and reads fine.
+        players.folder("links");
+        fs::create_symlink(players / "nowhere", players / "links/dead.KX3");
+        f.Path = players / "links";
+        EXPECT_EQ(f.ListCount(), 0);
+        // At the root the open folder has no parent.
+        DirListBox& d = files().Dir1;
+        d.Path = "/";
+        EXPECT_EQ(d.List(-1), "/");
+        EXPECT_EQ(d.List(-2), "");
+        EXPECT_EQ(d.rowOfIndex(-1), 0);
+    });
+    run("");
 }
 
 } // namespace

@@ -28,7 +28,8 @@ const Case cases[] = {
      "FAIL line 2: advance 12abc / a whole decimal number was expected, not 12abc\n"},
     {"advance -1", "FAIL line 2: advance -1 / time does not go back\n"},
     {"advance 4000\nadvance 9223372036854775807",
-     "FAIL line 3: advance 9223372036854775807 / virtual time would overflow\n"},
+     "FAIL line 3: advance 9223372036854775807 / virtual time would pass its end "
+     "(10000000000000 ms)\n"},
     {"advance 99999999999999999999",
      "FAIL line 2: advance 99999999999999999999 / a whole decimal number was expected, not "
      "99999999999999999999\n"},

@@ -1,7 +1,8 @@
 #include "forms/headless/headless_host.h"
 
 #include <chrono>
-#include <filesystem>
+
+#include "forms/run_file.h"
 
 namespace forms {
 
@@ -68,8 +69,12 @@ void HeadlessHost::pump(Application& app, std::optional<std::int64_t> until) {
 }
 
 bool HeadlessHost::musicOpen(const std::string& path) {
-    std::error_code ec;
-    musicLoaded_ = std::filesystem::is_regular_file(path, ec);
+    try {
+        readRunFile(path, FileKind::Music);
+        musicLoaded_ = true;
+    } catch (const FileError&) {
+        musicLoaded_ = false;
+    }
     musicEndsAt_.reset();
     return musicLoaded_;
 }

@@ -4,15 +4,9 @@
 #include <memory>
 
 #include "forms/application.h"
+#include "forms/program.h"
 
 namespace forms {
-
-// What a runner needs of the program it drives.
-struct ScriptProgram {
-    virtual ~ScriptProgram() = default;
-    virtual VarTable& variables() = 0;
-    virtual FormSlot& startupForm() = 0;
-};
 
 using ProgramFactory = std::function<std::unique_ptr<ScriptProgram>(Application&)>;
 using SnapshotFn = std::function<bool(Application&, const std::string&)>;

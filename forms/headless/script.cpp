@@ -105,29 +105,6 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
     return s;
 }
 
-bool validUtf8(const std::string& s) {
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80         ? 1
-                        : (c >> 5) == 6  ? 2
-                        : (c >> 4) == 14 ? 3
-                        : (c >> 3) == 30 ? 4
-                                         : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        unsigned cp = n == 1 ? c : c & (0x7F >> n);
-        for (std::size_t k = 1; k < n; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d >> 6) != 2) return false;
-            cp = cp << 6 | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are no text.
-        static const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < least[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
-        i += n;
-    }
-    return true;
-}
-
 long long whole(const std::string& s) {
     long long v = 0;
     if (!parseWhole(s, v))
@@ -444,7 +421,10 @@ void Script::perform(const std::string& raw, int lineNo) {
     } else if (cmd == "advance") {
         long long ms = whole(rest);
         if (ms < 0) throw Failure("time does not go back");
-        if (ms > INT64_MAX - host_.now()) throw Failure("virtual time would overflow");
+        // Far enough for any script, and far from where clocks and dates overflow.
+        constexpr long long end = 10'000'000'000'000LL; // about 317 years
+        if (ms > end - host_.now())
+            throw Failure("virtual time would pass its end (" + std::to_string(end) + " ms)");
         host_.advance(ms);
     } else if (cmd == "click" || cmd == "dblclick" || cmd == "select") {
         clickLine(cmd, rest);
@@ -560,8 +540,8 @@ void Script::clickLine(const std::string& cmd, const std::string& rest) {
         return;
     }
     Control& c = control(target);
-    // On a list, the rest of the line is always an item.
-    if (isList(c)) {
+    // On a list, the rest of the line is always an item; with none, a click at its middle.
+    if (isList(c) && (!tail.empty() || cmd == "select")) {
         pick(static_cast<ListBase&>(c), tail, cmd == "dblclick");
         return;
     }
