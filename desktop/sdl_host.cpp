@@ -827,6 +827,7 @@ bool SdlHost::mouseUp(Application& app, const SDL_MouseButtonEvent& e) {
 }
 
 void SdlHost::mouseMotion(Application& app, const SDL_MouseMotionEvent& e) {
+    Window* w = byId(e.windowID);
     PxPoint p{e.x, e.y};
     if (menus_.active()) {
         menuMotion(app, e.windowID, p);

@@ -17,6 +17,7 @@
 #include "desktop/scene.h"
 #include "desktop/snapshot.h"
 #include "forms/headless/headless_host.h"
+#include "forms/run_file.h"
 
 namespace {
 
@@ -153,9 +154,12 @@ constexpr double secondsAllowed = 1.0;
 TEST(HelpFile, TwoMegabytesOfZerosOpenWithinASecond) {
     desktop::Fonts fonts;
     if (!fonts.ui(1)) GTEST_SKIP() << "no fonts installed";
+    // As large as a help file may be: the contents line, then damage to the end.
+    const std::string head = "# 目次\n- 一\n";
+    const auto room = static_cast<std::size_t>(forms::sizeCap(forms::FileKind::Help)) - head.size();
     for (std::string tail :
-         {std::string(2 << 20, '\0'), std::string(2 << 20, '\xFF'), std::string(1 << 20, 'w')}) {
-        TempFile f("desktop_text_layout_zeros.hlp", "# 目次\n- 一\n" + tail);
+         {std::string(room, '\0'), std::string(room, '\xFF'), std::string(room / 2, 'w')}) {
+        TempFile f("desktop_text_layout_zeros.hlp", head + tail);
         auto t0 = std::chrono::steady_clock::now();
         desktop::HelpViewer v;
         v.open(f.path);
