@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "desktop/sdl_host.h"
+#include "desktop_dummy_video.h"
 #include "forms/lists.h"
 
 namespace {
@@ -20,21 +21,6 @@ namespace {
 using namespace forms;
 
 constexpr int scale = 2;
-
-// SDL's dummy video driver: windows with surfaces, and no display needed.
-struct DummyVideo {
-    std::optional<std::string> saved;
-    DummyVideo() {
-        if (const char* v = std::getenv("SDL_VIDEODRIVER")) saved = v;
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-    }
-    ~DummyVideo() {
-        if (saved)
-            setenv("SDL_VIDEODRIVER", saved->c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-    }
-};
 
 using Log = std::vector<std::string>;
 

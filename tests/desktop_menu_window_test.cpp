@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop/sdl_host.h"
+#include "desktop_dummy_video.h"
 
 namespace {
 
@@ -20,20 +21,6 @@ using desktop::PxRect;
 
 constexpr int scale = 2;
 constexpr int edge = 3 * scale; // a menu's frame, by which a submenu overlaps its parent
-
-struct DummyDisplay {
-    std::optional<std::string> saved;
-    DummyDisplay() {
-        if (const char* v = std::getenv("SDL_VIDEODRIVER")) saved = v;
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-    }
-    ~DummyDisplay() {
-        if (saved)
-            setenv("SDL_VIDEODRIVER", saved->c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-    }
-};
 
 class Options : public MDIFormBase {
   public:
@@ -71,7 +58,7 @@ class WatchedHost : public desktop::SdlHost {
 };
 
 struct MenuWindows : ::testing::Test {
-    DummyDisplay display;
+    DummyVideo display;
     WatchedHost host{desktop::SdlHost::Options{.scale = scale}};
     Application app{host};
     FormRef<Options> main{app, "Options"};
