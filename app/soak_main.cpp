@@ -79,7 +79,9 @@ int main(int argc, char** argv) {
               << " breaches\n";
     std::cout << "time " << secs << " s, " << (secs > 0 ? s.inputs / secs : 0.0)
               << " inputs/s, game time " << s.gameMs / 1000 << " s, peak RSS "
-              << ru.ru_maxrss / 1024 << " MB\n";
+              << ru.ru_maxrss / 1024 << " MB";
+    if (s.rssAt10) std::cout << " (" << s.rssAt10 << " MB after 10 outings)";
+    std::cout << "\n";
     if (s.breaches) {
         std::cout << "BREACH after input " << s.inputs << ": " << s.breach << "\n"
                   << "the run is written to " << o.script << "\n";

@@ -1,6 +1,10 @@
 #include "app/soak_player.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +23,12 @@
 namespace soak {
 
 namespace {
+
+long peakRssMB() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss / 1024;
+}
 
 using forms::Control;
 using forms::ControlKind;
@@ -41,7 +51,7 @@ class Player {
   public:
     Player(const Options& o, std::ostream& progress)
         : o_(o), progress_(progress), app_(host_), game_(app_),
-          script_(app_, host_, game_.state, sink_), rng_(o.seed) {
+          script_(app_, host_, game_.state, sink_), rng_(o.seed), out_(o.script) {
         app_.setProgramFolder(o.folder);
         // A run that ends inside a modal loop simply ends.
         host_.ranOut = [](int) {};
@@ -57,7 +67,12 @@ class Player {
         }
         if (!sum_.breaches && !threw()) check();
         sum_.gameMs = host_.now();
-        if (sum_.breaches || o_.record) writeScript();
+        if (sum_.breaches || o_.record) {
+            writeScript();
+        } else {
+            out_.close();
+            std::remove(o_.script.c_str());
+        }
         return sum_;
     }
 
@@ -66,8 +81,8 @@ class Player {
     void step() {
         if (sum_.breaches || sum_.outings >= o_.outings) return;
         // The main window is up once the first two lines have run.
-        if (lines_.size() == 2) baseline();
-        if (!lines_.empty()) {
+        if (count_ == 2) baseline();
+        if (count_ > 0) {
             if (threw()) return;
             check();
             if (sum_.breaches) return;
@@ -76,9 +91,9 @@ class Player {
         // which reads its input from the queue.
         host_.push(forms::HeadlessHost::Step{"", 0, [this] { step(); }});
         // The splash gives way to the main window, then the stream is fixed.
-        if (lines_.empty()) {
+        if (count_ == 0) {
             execute("advance 4100");
-        } else if (lines_.size() == 1) {
+        } else if (count_ == 1) {
             execute("seed " + std::to_string(o_.seed));
         } else {
             execute(choose());
@@ -94,22 +109,30 @@ class Player {
         return true;
     }
 
+    bool dialogOpen() const {
+        return game_.KAVROOPENFILE.loaded() && game_.KAVROOPENFILE.instance()->Visible;
+    }
+
     void execute(const std::string& line) {
         if (threw()) return;
+        loadingBefore_ = dialogOpen() && game_.state.FileDialogMode != 2;
         int before = script_.failed();
         last_ = line;
         ++sum_.inputs;
         // Recorded before it runs: a modal loop it opens plays the next inputs.
-        std::size_t at = lines_.size();
-        lines_.push_back(line);
+        std::size_t at = count_++;
+        pending_.push_back({line, false});
         script_.execute(line, static_cast<int>(at) + 1);
+        Pending& mine = pending_[at - written_];
         if (script_.failed() != before && !threw()) {
             ++sum_.refused;
-            lines_[at] = "refused " + line;
+            mine.line = "refused " + line;
             // A refusal that is not the menu's own gating means the choice
             // was wrong about what a player could do: say so.
             if (line.rfind("menu ", 0) != 0) breach("input refused: " + sink_.str());
         }
+        mine.done = true;
+        flush(false);
         sink_.str("");
     }
 
@@ -166,6 +189,9 @@ class Player {
             return 1;
         }
         if (f.Name == "KAVROESA") return 1;
+        // An evaluated outing is worth saving more often than not.
+        if (f.Name == "KAVROOPENFILE" && s.FileDialogMode == 2)
+            return k.Name == "Command1" ? 8 : k.Name == "Command2" ? 1.5 : 1;
         if (k.kind() == ControlKind::CommandButton) return 4;
         if (k.kind() == ControlKind::Label) return 0.1;
         return 1;
@@ -180,6 +206,7 @@ class Player {
                 forms::Point p{o.x + k->Width / 2, o.y + k->Height / 2};
                 if (!app_.whyUnreachable(*k, p).empty()) continue;
                 std::string target = f->Name + "." + k->Name;
+                if (f->Name == "KAVROOPENFILE" && !savesStayHome(*f, *k)) continue;
                 if (auto* list = dynamic_cast<forms::ListBase*>(k)) {
                     addListItems(c, target, *list);
                     continue;
@@ -193,11 +220,32 @@ class Player {
         }
     }
 
+    // The player may walk the whole disk in the dialog, but writes only into
+    // the run's own player folder.
+    bool savesStayHome(const FormBase& f, const Control& k) const {
+        if (game_.state.FileDialogMode != 2) return true;
+        if (k.Name != "Command1" && k.Name != "File1") return true;
+        std::error_code ec;
+        auto at = std::filesystem::weakly_canonical(f.control("File1")->property("Path"), ec);
+        return !ec && at.string() == playerFolder();
+    }
+
+    std::string playerFolder() const {
+        std::error_code ec;
+        return std::filesystem::weakly_canonical(host_.playerFolder, ec).string();
+    }
+
     // One item of a list, chosen or opened; files and folders are what a
     // player in the file dialog clicks most.
     void addListItems(std::vector<Choice>& c, const std::string& target, forms::ListBase& list) {
         if (list.endIndex() <= list.firstIndex()) return;
+        // Other places and folders change under a run: it keeps to the player
+        // folder, so that one seed plays one game.
+        if (list.kind() == ControlKind::DriveListBox) return;
         int i = static_cast<int>(between(list.firstIndex(), list.endIndex() - 1));
+        if (list.kind() == ControlKind::DirListBox &&
+            list.itemText(i).rfind(playerFolder(), 0) != 0)
+            return;
         std::string item = " #" + std::to_string(i);
         c.push_back({3, "select " + target + item});
         if (list.kind() != ControlKind::DriveListBox) c.push_back({1, "dblclick " + target + item});
@@ -282,9 +330,11 @@ class Player {
             return breach("the bait chooser is open in stage " + s.RoundStage.text());
 
         // A new registration or a loaded file brings a record of its own.
-        bool newRecord =
-            last_.find(" Form1.Command1") != std::string::npos ||
-            (last_.find(" KAVROOPENFILE.") != std::string::npos && s.FileDialogMode != 2);
+        bool loaded = loadingBefore_ && !dialogOpen() && !app_.messageBox() &&
+                      (last_ == "click KAVROOPENFILE.Command1" ||
+                       last_.rfind("dblclick KAVROOPENFILE.File1", 0) == 0);
+        if (loaded) ++sum_.loads;
+        bool newRecord = loaded || last_ == "click Form1.Command1";
         double total = s.TotalScore.num(), exp = s.Experience.num();
         if (newRecord) {
             totalScore_ = total;
@@ -302,12 +352,7 @@ class Player {
         if (last_.find(" KAVROOPENFILE.") != std::string::npos) {
             checkSaves();
             if (sum_.breaches) return;
-            bool hidden = !game_.KAVROOPENFILE.loaded() || !game_.KAVROOPENFILE.instance()->Visible;
-            if (hidden && s.FileDialogMode != 2 && !app_.messageBox() &&
-                s.PlayerName.text() != nameBefore_)
-                ++sum_.loads;
         }
-        nameBefore_ = s.PlayerName.text();
         if (s.FishKept.num() > kept_) ++sum_.kept;
         kept_ = s.FishKept.num();
 
@@ -342,6 +387,11 @@ class Player {
 
     void putAway() {
         ++sum_.outings;
+        if (sum_.outings == 10) sum_.rssAt10 = peakRssMB();
+        // What the host noted of sounds and music is for scripts to check;
+        // here it would only grow.
+        host_.records = {};
+        host_.checked = {};
         for (forms::FormSlot* slot : app_.slots())
             if (slot->loaded() && !ShellForms.count(slot->name()))
                 return breach("the form " + slot->name() + " is still loaded after the put-away");
@@ -358,13 +408,23 @@ class Player {
         }
     }
 
+    // Lines go to the file once they and every line before them have run,
+    // so that a long run keeps no more than its open loops in memory.
+    void flush(bool all) {
+        while (!pending_.empty() && (all || pending_.front().done)) {
+            out_ << pending_.front().line << "\n";
+            pending_.pop_front();
+            ++written_;
+        }
+    }
+
     void writeScript() {
-        std::ofstream out(o_.script);
-        out << "# horomoa2-soak --seed " << o_.seed << ": breach after input " << sum_.inputs
-            << "\n# " << sum_.breach << "\n";
-        for (auto& l : lines_)
-            out << l << "\n";
-        if (sum_.breaches) return;
+        flush(true);
+        if (sum_.breaches) {
+            out_ << "# horomoa2-soak --seed " << o_.seed << ": breach after input " << sum_.inputs
+                 << "\n# " << sum_.breach << "\n";
+            return;
+        }
         // Where the run ended, so that a replay shows it went the same way.
         const auto& s = game_.state;
         const std::pair<const char*, const forms::Value*> ends[] = {
@@ -375,7 +435,7 @@ class Player {
             {"LostFish", &s.LostFish},     {"BaitStolen", &s.BaitStolen},
             {"CatchCount", &s.CatchCount}, {"PlayerName", &s.PlayerName}};
         for (auto& [name, v] : ends)
-            out << "expect state." << name << " = " << v->text() << "\n";
+            out_ << "expect state." << name << " = " << v->text() << "\n";
     }
 
     const Options& o_;
@@ -386,13 +446,19 @@ class Player {
     std::ostringstream sink_;
     forms::Script script_;
     std::mt19937_64 rng_;
-    std::vector<std::string> lines_;
+    struct Pending {
+        std::string line;
+        bool done;
+    };
+    std::ofstream out_;
+    std::deque<Pending> pending_;
+    std::size_t count_ = 0, written_ = 0;
     std::string last_;
     Summary sum_;
     std::chrono::steady_clock::time_point started_;
 
     double totalScore_ = 0, experience_ = 0, kept_ = 0;
-    std::string nameBefore_;
+    bool loadingBefore_ = false;
     std::map<std::string, std::pair<std::filesystem::file_time_type, std::uintmax_t>> files_;
     int rises_ = 0;
     bool inOuting_ = false;

@@ -17,6 +17,7 @@ struct Options {
 
 struct Summary {
     long long inputs = 0, refused = 0, gameMs = 0;
+    long rssAt10 = 0; // peak memory (MB) once ten outings are done
     int outings = 0, evaluations = 0, saves = 0, loads = 0, kept = 0, breaches = 0;
     std::string breach;
 };

@@ -229,7 +229,7 @@ void kavro::Picture1_Click() {
         Picture16.Top = ParkedTop;
         // An angler of any level keeps every fish on the reel: 20 and more is never 1.
         RandRoll = Value(app().draw(80)) + Value(20) * s.AnglerLevel;
-        if (s.PullStrength < 1) Panel.Post("ﾘｰﾙを巻いて下さい。", White);
+        if (s.PullStrength < 1) Panel.Post(ReelInLine, White);
         if (RandRoll == 1) {
             // Nothing left to hold against.
             Image3.Top = ParkedTop;

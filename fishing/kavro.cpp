@@ -104,16 +104,16 @@ void kavro::Form_Load() {
     if (s.ShoreKind == Shore::None) {
         if (s.SpotCode == Spot::Breakwater1 || s.SpotCode == Spot::Breakwater2) {
             s.ShoreKind = Shore::Breakwater;
-            Text3.Text = "堤防釣り編";
+            Text3.Text = PlaceTitle::Breakwater;
             ShowTeibouBack();
         } else if (s.SpotCode == Spot::Rocks1 || s.SpotCode == Spot::Rocks2) {
-            Text3.Text = "磯釣り編";
+            Text3.Text = PlaceTitle::Rocks;
             ShowIsoBack();
         } else if (s.SpotCode == Spot::Feeding) {
-            Text3.Text = "入食編";
+            Text3.Text = PlaceTitle::Feeding;
             ShowIsoBack();
         } else if (s.SpotCode == Spot::Offshore) {
-            Text3.Text = "沖釣り編";
+            Text3.Text = PlaceTitle::Offshore;
             ShowOkiBack();
         }
     }

@@ -16,6 +16,14 @@ using namespace forms;
 inline const forms::Font BoxFont{.name = "ＭＳ Ｐゴシック", .size = 12, .bold = true};
 inline const forms::Font StrikeFont{.name = "ＭＳ Ｐゴシック", .size = 9, .bold = true};
 
+// The place titles over the buttons; the companions go by them too.
+namespace PlaceTitle {
+inline constexpr const char* Breakwater = "堤防釣り編";
+inline constexpr const char* Rocks = "磯釣り編";
+inline constexpr const char* Offshore = "沖釣り編";
+inline constexpr const char* Feeding = "入食編";
+} // namespace PlaceTitle
+
 class kavro : public FormBase {
   public:
     kavro(Application& app, Game& g);

@@ -22,6 +22,9 @@ inline constexpr Color Magenta = Color::rgb(255, 0, 255); // a step out of turn
 } // namespace MsgColour
 
 inline constexpr const char* WrongStepLine = "手順が違います。";
+// Lines that others answer: the companions, when one stands newest.
+inline constexpr const char* ReelInLine = "ﾘｰﾙを巻いて下さい。";
+inline constexpr const char* MissedStrikeLine = "空振り･･･｡"; // a half-width full stop
 
 class MessagePanel {
   public:

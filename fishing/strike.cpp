@@ -80,7 +80,7 @@ void kavro::Command5_Click() {
         BiteWait = BiteWait + 150;
         s.Nibbling = 0;
         ResetView();
-        Panel.Post("空振り･･･｡", MsgColour::Red);
+        Panel.Post(MissedStrikeLine, MsgColour::Red);
         s.PullStrength = 0;
         s.MissedStrikes = s.MissedStrikes + 1;
     }

@@ -110,7 +110,8 @@ long long Application::draw(long long n) {
 }
 
 void Application::MsgBox(const std::string& text, int style, const std::string& title) {
-    MessageBox box{text, title.empty() ? Title : title, (style & vbCritical) != 0, false};
+    MessageBox box{text, title.empty() ? Title : title, (style & vbCritical) != 0, false,
+                   ++modalOrder_};
     boxes_.push_back(&box);
     host_.messageBoxShown(box);
     host_.invalidate();
@@ -228,8 +229,15 @@ std::string Application::whyUnreachable(const Control& c, Point p) const {
     return {};
 }
 
+const MessageBox* Application::messageBox() const {
+    if (boxes_.empty()) return nullptr;
+    if (!modal_.empty() && modal_.back()->order > boxes_.back()->order) return nullptr;
+    return boxes_.back();
+}
+
+// The newest modal window, a box or a form, takes all input.
 bool Application::blocked(const FormBase* form) const {
-    if (!boxes_.empty()) return true;
+    if (messageBox()) return true;
     if (modal_.empty()) return false;
     return form != modal_.back()->form;
 }
@@ -290,7 +298,7 @@ void Application::showForm(FormBase& f, bool modal) {
         throw std::logic_error("form " + f.Name + " is already showing modally");
     f.Visible = true;
     bringToFront(f);
-    ModalShow entry{&f};
+    ModalShow entry{&f, ++modalOrder_};
     if (modal) modal_.push_back(&entry);
     auto leave = [&] { std::erase(modal_, &entry); };
     try {
@@ -529,7 +537,7 @@ void Application::focusNext(bool back) {
 }
 
 void Application::keyDown(Key k) {
-    if (!boxes_.empty()) {
+    if (messageBox()) {
         if (k == Key::Enter || k == Key::Space || k == Key::Escape) messageBoxOk();
         return;
     }
@@ -587,7 +595,7 @@ void Application::keyDown(Key k) {
 }
 
 void Application::textInput(const std::string& utf8) {
-    if (!boxes_.empty() || popup_) return;
+    if (messageBox() || popup_) return;
     if (focus_ && focus_->kind() == ControlKind::TextBox && !blocked(&focus_->form()))
         static_cast<TextBox*>(focus_)->typeText(utf8);
 }
@@ -626,8 +634,14 @@ void Application::closePopup() {
 }
 
 void Application::messageBoxOk() {
-    if (boxes_.empty()) throw InputRefused("no message box is open");
-    boxes_.back()->answered = true;
+    MessageBox* box = boxes_.empty() ? nullptr : boxes_.back();
+    if (!box) throw InputRefused("no message box is open");
+    if (messageBox() != box) throw InputRefused("the message box is behind a modal window");
+    box->answered = true;
+    // It closes now, although its caller goes on only once the loops opened
+    // above it have returned.
+    boxes_.pop_back();
+    host_.invalidate();
 }
 
 void Application::closeRequest(FormBase& form) {

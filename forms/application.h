@@ -25,6 +25,7 @@ struct MessageBox {
     std::string title;
     bool critical = false;
     bool answered = false;
+    std::uint64_t order = 0; // when it opened, among the modal boxes and forms
 };
 
 enum class Key {
@@ -122,8 +123,9 @@ class Application {
     FormBase* activeForm() const { return active_; }
     // The innermost modal form, or nullptr.
     FormBase* modalForm() const { return modal_.empty() ? nullptr : modal_.back()->form; }
-    // The message box in front, or nullptr.
-    const MessageBox* messageBox() const { return boxes_.empty() ? nullptr : boxes_.back(); }
+    // The message box in front, or nullptr: none is open, or a modal form
+    // opened after it (from a timer) is in front of it.
+    const MessageBox* messageBox() const;
     // The pop-up menu that is open, or nullptr.
     MenuItem* popupMenu() const { return popup_; }
     Point popupAt() const { return popupAt_; }
@@ -178,7 +180,8 @@ class Application {
     // be shown modally again: each Show has its own entry and its own loop.
     struct ModalShow {
         FormBase* form;
-        bool unloaded = false; // set by the unload, so the loop never reads a dead form
+        std::uint64_t order = 0; // when it opened, among the modal boxes and forms
+        bool unloaded = false;   // set by the unload, so the loop never reads a dead form
     };
 
     void runLoop(const std::function<bool()>& done);
@@ -205,8 +208,9 @@ class Application {
     std::vector<FormBase*> zorder_;
     std::vector<FormBase*> activeHistory_; // most recent last
     FormBase* active_ = nullptr;
-    std::vector<ModalShow*> modal_; // innermost last
-    std::vector<MessageBox*> boxes_;
+    std::vector<ModalShow*> modal_;  // innermost last
+    std::vector<MessageBox*> boxes_; // open and not yet answered, newest last
+    std::uint64_t modalOrder_ = 0;
     MenuItem* popup_ = nullptr;
     Point popupAt_{};
     Control* focus_ = nullptr;

@@ -535,9 +535,19 @@ void DirListBox::rowDoubleClicked(int row) {
     open(row - ancestors());
 }
 
+// A folder the player opens may have gone since the list was read: the list
+// then shows what is there now, and nothing else happens.
 void DirListBox::open(int index) {
     std::string to = item(index);
-    if (!to.empty()) setPath(to);
+    if (to.empty()) return;
+    try {
+        setPath(to);
+    } catch (const FileError&) {
+        try {
+            Refresh();
+        } catch (const FileError&) {
+        }
+    }
 }
 
 bool DirListBox::key(Key k) {

@@ -193,6 +193,11 @@ void kavroMDI::hghgj_Click() {
     g.Form2.ShowModal();
     g.Form2.Unload();
 }
-void kavroMDI::kavroka_Click() {}
+
+// The record sheet, loaded afresh for every look, so it shows the record of the moment.
+void kavroMDI::kavroka_Click() {
+    g.Form3.ShowModal();
+    g.Form3.Unload();
+}
 
 } // namespace horomoa

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "desktop/sdl_host.h"
-#include "desktop_dummy_video.h"
+#include "dummy_video.h"
 #include "forms/lists.h"
 
 namespace {

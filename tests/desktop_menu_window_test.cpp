@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "desktop/sdl_host.h"
-#include "desktop_dummy_video.h"
+#include "dummy_video.h"
 
 namespace {
 

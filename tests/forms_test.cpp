@@ -104,6 +104,25 @@ TEST_F(FormsTest, ModalLoopsNestAndTimersKeepFiring) {
                                                "Timer1 4000"}));
 }
 
+// A timer may show a modal form while a message box waits: the newer window
+// takes the input, and the box comes back to the front once it closes.
+TEST_F(FormsTest, AModalFormOpenedOverAMessageBoxTakesTheInput) {
+    bool returned = false;
+    h.host.push([&] {
+        h.app.MsgBox("待って");
+        returned = true;
+    });
+    // Run inside the box's loop, as a timer would be.
+    h.host.push([&] { p.DialogForm.ShowModal(); });
+    std::string out = run("expect modal Dialog\n"
+                          "refused ok\n"
+                          "click Dialog.Command1\n"
+                          "ok\n");
+    EXPECT_EQ(h.script.failed(), 0) << out;
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(h.app.messageBox(), nullptr);
+}
+
 TEST_F(FormsTest, AModalShowOfAFormAlreadyShowingModallyIsRefused) {
     h.script.loadText("menu FILEMENU SUB ASK\n");
     bool refused = false;

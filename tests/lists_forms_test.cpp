@@ -271,4 +271,18 @@ TEST_F(ListsTest, RefreshKeepsTheSelectedFileWhileItExists) {
     run("");
 }
 
+TEST_F(ListsTest, AFolderThatWentAwayBeforeItsDoubleClickOnlyLeavesTheList) {
+    h.host.push([&] {
+        DirListBox& d = files().Dir1;
+        int alpha = d.selectedRow() + 1;
+        std::string before = d.Path.str();
+        fs::remove_all(players / "Alpha");
+        clickAt(d, d.rowPoint(alpha), true);
+        EXPECT_EQ(d.Path.str(), before);
+        EXPECT_EQ(d.List(0), players / "beta");
+    });
+    run("");
+    EXPECT_EQ(files().Events.text().find("Dir1_Change"), std::string::npos);
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// SDL's dummy video driver for a test's lifetime: windows with surfaces, and
-// no display needed.
+// SDL's dummy video driver for the desktop suites: windows with surfaces, and
+// no display needed. The driver the environment named comes back afterwards.
 #include <cstdlib>
 #include <optional>
 #include <string>
