@@ -1,5 +1,7 @@
 #include "desktop/fonts.h"
 
+#include "desktop/line_break.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
@@ -121,6 +123,32 @@ int Fonts::width(const FontFace* f, std::string_view utf8) {
     if (TTF_SizeUTF8(f->ttf, key.second.c_str(), &w, &h) != 0) w = 0;
     widths_.emplace(std::move(key), w);
     return w;
+}
+
+int Fonts::advance(const FontFace* f, char32_t c) {
+    if (!f) return 0;
+    AdvanceKey key{f, c};
+    auto it = advances_.find(key);
+    if (it != advances_.end()) return it->second;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+    // A character the face lacks is drawn as its empty box, as wide as that.
+    if (TTF_GlyphMetrics32(f->ttf, c, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
+    advances_.emplace(key, adv);
+    return adv;
+}
+
+std::pair<int, int> Fonts::inkRows(const FontFace* f, std::string_view utf8) {
+    if (!f) return {0, 0};
+    int top = f->height, bottom = 0;
+    for (char32_t c : decodeUtf8(utf8)) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+        if (TTF_GlyphMetrics32(f->ttf, c, &minx, &maxx, &miny, &maxy, &adv) != 0 || maxy <= miny)
+            continue;
+        top = std::min(top, f->ascent - maxy);
+        bottom = std::max(bottom, f->ascent - miny);
+    }
+    if (bottom <= top) return {0, f->height};
+    return {std::max(0, top), std::min(f->height, bottom)};
 }
 
 SDL_Surface* Fonts::render(const FontFace* f, const std::string& utf8, Rgb color) {

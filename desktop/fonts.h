@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "desktop/pixels.h"
@@ -38,6 +39,11 @@ class Fonts {
     const FontFace* ui(int scale, bool bold = false);
 
     int width(const FontFace* f, std::string_view utf8);
+    // One character's advance, kept per face and character: long texts are
+    // measured by adding these up.
+    int advance(const FontFace* f, char32_t c);
+    // The rows a text's ink covers, from the top of its line: [top, bottom).
+    std::pair<int, int> inkRows(const FontFace* f, std::string_view utf8);
     // A line of text drawn in a colour, kept for the next frames.
     SDL_Surface* render(const FontFace* f, const std::string& utf8, Rgb color);
 
@@ -54,6 +60,17 @@ class Fonts {
     std::map<std::string, std::vector<std::pair<std::string, int>>> files_;
     std::map<std::tuple<const FontFace*, std::string, Rgb>, SDL_Surface*> rendered_;
     std::map<std::pair<const FontFace*, std::string>, int, std::less<>> widths_;
+    struct AdvanceKey {
+        const FontFace* face;
+        char32_t c;
+        bool operator==(const AdvanceKey&) const = default;
+    };
+    struct AdvanceHash {
+        std::size_t operator()(const AdvanceKey& k) const {
+            return std::hash<const void*>()(k.face) * 31 + k.c;
+        }
+    };
+    std::unordered_map<AdvanceKey, int, AdvanceHash> advances_;
     bool ttfReady_ = false;
 };
 

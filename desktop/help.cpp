@@ -1,5 +1,7 @@
 #include "desktop/help.h"
 
+#include "desktop/line_break.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -21,10 +23,24 @@ std::string trimEnd(std::string_view s) {
     return std::string(s);
 }
 
+// A source line that begins with a number, a bullet or a blank is a line of
+// its own: numbered steps and lists must not run into one paragraph.
+bool ownLine(const std::string& line) {
+    char32_t c = decodeUtf8(line.substr(0, 4)).front();
+    if ((c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９')) return true;
+    if (c >= 0x2460 && c <= 0x24FF) return true; // circled numbers
+    return std::u32string_view(U" \t\u3000・●○◎◆◇■□★☆※＊*•‣▪▶▷→").find(c) !=
+           std::u32string_view::npos;
+}
+
 // Lines of one paragraph join with a blank between Latin words, directly in Japanese.
 void joinLine(std::string& para, const std::string& line) {
     if (para.empty()) {
         para = line;
+        return;
+    }
+    if (ownLine(line)) {
+        para += "\n" + line;
         return;
     }
     bool latin = static_cast<unsigned char>(para.back()) < 0x80 &&
@@ -34,9 +50,12 @@ void joinLine(std::string& para, const std::string& line) {
 
 } // namespace
 
-std::vector<HelpBlock> parseHelp(std::string_view text) {
+std::vector<HelpBlock> parseHelp(std::string_view raw) {
     std::vector<HelpBlock> out;
-    if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (startsWith(raw, "\xEF\xBB\xBF")) raw.remove_prefix(3);
+    // Damage (NUL bytes, broken UTF-8) shows as U+FFFD and is laid out like any text.
+    const std::string clean = sanitizeUtf8(raw);
+    std::string_view text = clean;
     std::string para;
     auto flush = [&] {
         if (!para.empty()) out.push_back({HelpBlock::Paragraph, para});

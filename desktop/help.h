@@ -1,8 +1,9 @@
 #pragma once
 // The help viewer: our own window showing the game's help file. The file is
 // UTF-8 text: "# " starts a topic (the first topic is the contents page),
-// "## " a sub-heading, "- " a list item, and blank lines part paragraphs. A
-// list item that names a topic is a link to it.
+// "## " a sub-heading, "- " a list item, and blank lines part paragraphs; a
+// line that begins with a number, a bullet or a blank stays a line of its
+// own. A list item that names a topic is a link to it.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -63,15 +63,19 @@ static DropDown layoutOne(Fonts& fonts, int scale, forms::MenuItem* menu, PxPoin
     return d;
 }
 
+static void move(DropDown& d, int dx, int dy) {
+    d.rect = d.rect.moved(dx, dy);
+    for (auto& e : d.items)
+        e.rect = e.rect.moved(dx, dy);
+}
+
 static void moveInto(DropDown& d, PxRect bounds) {
     int dx = 0, dy = 0;
     if (d.rect.right() > bounds.right()) dx = bounds.right() - d.rect.right();
     if (d.rect.x + dx < bounds.x) dx = bounds.x - d.rect.x;
     if (d.rect.bottom() > bounds.bottom()) dy = bounds.bottom() - d.rect.bottom();
     if (d.rect.y + dy < bounds.y) dy = bounds.y - d.rect.y;
-    d.rect = d.rect.moved(dx, dy);
-    for (auto& e : d.items)
-        e.rect = e.rect.moved(dx, dy);
+    move(d, dx, dy);
 }
 
 std::vector<DropDown> layoutMenus(Fonts& fonts, int scale, const MenuTrack& t,
@@ -79,17 +83,21 @@ std::vector<DropDown> layoutMenus(Fonts& fonts, int scale, const MenuTrack& t,
     std::vector<DropDown> out;
     for (std::size_t level = 0; level < t.open.size(); ++level) {
         forms::MenuItem* m = t.open[level];
-        PxPoint at;
+        if (level == 0 && t.popup) {
+            // Its top-left corner at the pointer, moved only to stay in bounds.
+            DropDown d = layoutOne(fonts, scale, m, t.popupAt);
+            moveInto(d, bounds);
+            out.push_back(std::move(d));
+            continue;
+        }
         if (level == 0) {
-            if (t.popup) {
-                at = t.popupAt;
-            } else {
-                auto it = std::find_if(bar.titles.begin(), bar.titles.end(),
-                                       [&](const MenuEntry& e) { return e.item == m; });
-                if (it == bar.titles.end()) break;
-                at = {it->rect.x, it->rect.bottom()};
-            }
-            DropDown d = layoutOne(fonts, scale, m, at);
+            auto it = std::find_if(bar.titles.begin(), bar.titles.end(),
+                                   [&](const MenuEntry& e) { return e.item == m; });
+            if (it == bar.titles.end()) break;
+            // Below its title; above it where the bottom has no room and the top has.
+            DropDown d = layoutOne(fonts, scale, m, {it->rect.x, it->rect.bottom()});
+            if (d.rect.bottom() > bounds.bottom() && it->rect.y - d.rect.h >= bounds.y)
+                move(d, 0, it->rect.y - d.rect.h - d.rect.y);
             moveInto(d, bounds);
             out.push_back(std::move(d));
             continue;
@@ -98,18 +106,25 @@ std::vector<DropDown> layoutMenus(Fonts& fonts, int scale, const MenuTrack& t,
         auto it = std::find_if(parent.items.begin(), parent.items.end(),
                                [&](const MenuEntry& e) { return e.item == m; });
         if (it == parent.items.end()) break;
+        // To the right of its item; to the left only where the right has no room.
         DropDown d = layoutOne(fonts, scale, m,
                                {parent.rect.right() - edge * scale, it->rect.y - edge * scale});
-        if (d.rect.right() > bounds.right()) {
-            int dx = parent.rect.x + edge * scale - d.rect.w - d.rect.x;
-            d.rect = d.rect.moved(dx, 0);
-            for (auto& e : d.items)
-                e.rect = e.rect.moved(dx, 0);
-        }
+        if (d.rect.right() > bounds.right())
+            move(d, parent.rect.x + edge * scale - d.rect.w - d.rect.x, 0);
         moveInto(d, bounds);
         out.push_back(std::move(d));
     }
     return out;
+}
+
+std::optional<MenuHit> hitMenus(const std::vector<DropDown>& menus, PxPoint p) {
+    for (std::size_t level = menus.size(); level-- > 0;) {
+        const DropDown& d = menus[level];
+        for (std::size_t i = 0; i < d.items.size(); ++i)
+            if (d.items[i].rect.contains(p)) return MenuHit{level, static_cast<int>(i)};
+        if (d.rect.contains(p)) return MenuHit{level, -1};
+    }
+    return std::nullopt;
 }
 
 void paintMenuBar(Painter& p, const MenuBarLayout& bar, const MenuTrack& t) {
@@ -131,39 +146,39 @@ void paintMenuBar(Painter& p, const MenuBarLayout& bar, const MenuTrack& t) {
     }
 }
 
-void paintDropDowns(Painter& p, const std::vector<DropDown>& menus, const MenuTrack& t) {
+void paintDropDown(Painter& p, const DropDown& d, int hot) {
     const FontFace* font = p.fonts().ui(p.scale());
     int th = font ? font->height : 0;
-    for (std::size_t level = 0; level < menus.size(); ++level) {
-        const DropDown& d = menus[level];
-        p.fill(d.rect, classic::face);
-        p.frame(d.rect, classic::light, classic::black, p.u(1));
-        p.frame(d.rect.inset(p.u(1)), classic::white, classic::shadow, p.u(1));
-        int hot = level < t.hot.size() ? t.hot[level] : -1;
-        for (std::size_t i = 0; i < d.items.size(); ++i) {
-            const MenuEntry& e = d.items[i];
-            if (e.item->isSeparator()) {
-                int y = e.rect.y + e.rect.h / 2 - p.u(1);
-                p.fill({e.rect.x + p.u(1), y, e.rect.w - p.u(2), p.u(1)}, classic::shadow);
-                p.fill({e.rect.x + p.u(1), y + p.u(1), e.rect.w - p.u(2), p.u(1)}, classic::white);
-                continue;
-            }
-            bool lit = hot == static_cast<int>(i);
-            if (lit) p.fill(e.rect, classic::highlight);
-            Rgb ink = lit ? (e.item->Enabled ? classic::white : classic::shadow) : classic::black;
-            // A highlighted disabled item is grey without the embossing.
-            bool embossed = !e.item->Enabled && !lit;
-            PxRect check{e.rect.x, e.rect.y, p.u(checkColumn), e.rect.h};
-            if (e.item->Checked) p.glyph(Glyph::Check, check, embossed ? classic::shadow : ink);
-            PxPoint at{e.rect.x + p.u(checkColumn), e.rect.y + (e.rect.h - th) / 2};
-            p.caption(at, font, forms::parseCaption(e.item->Caption.text()), ink, !embossed);
-            if (e.item->isSubmenu()) {
-                PxRect arrow{e.rect.right() - p.u(arrowColumn), e.rect.y, p.u(arrowColumn),
-                             e.rect.h};
-                p.glyph(Glyph::ArrowRight, arrow, embossed ? classic::shadow : ink);
-            }
+    p.fill(d.rect, classic::face);
+    p.frame(d.rect, classic::light, classic::black, p.u(1));
+    p.frame(d.rect.inset(p.u(1)), classic::white, classic::shadow, p.u(1));
+    for (std::size_t i = 0; i < d.items.size(); ++i) {
+        const MenuEntry& e = d.items[i];
+        if (e.item->isSeparator()) {
+            int y = e.rect.y + e.rect.h / 2 - p.u(1);
+            p.fill({e.rect.x + p.u(1), y, e.rect.w - p.u(2), p.u(1)}, classic::shadow);
+            p.fill({e.rect.x + p.u(1), y + p.u(1), e.rect.w - p.u(2), p.u(1)}, classic::white);
+            continue;
+        }
+        bool lit = hot == static_cast<int>(i);
+        if (lit) p.fill(e.rect, classic::highlight);
+        Rgb ink = lit ? (e.item->Enabled ? classic::white : classic::shadow) : classic::black;
+        // A highlighted disabled item is grey without the embossing.
+        bool embossed = !e.item->Enabled && !lit;
+        PxRect check{e.rect.x, e.rect.y, p.u(checkColumn), e.rect.h};
+        if (e.item->Checked) p.glyph(Glyph::Check, check, embossed ? classic::shadow : ink);
+        PxPoint at{e.rect.x + p.u(checkColumn), e.rect.y + (e.rect.h - th) / 2};
+        p.caption(at, font, forms::parseCaption(e.item->Caption.text()), ink, !embossed);
+        if (e.item->isSubmenu()) {
+            PxRect arrow{e.rect.right() - p.u(arrowColumn), e.rect.y, p.u(arrowColumn), e.rect.h};
+            p.glyph(Glyph::ArrowRight, arrow, embossed ? classic::shadow : ink);
         }
     }
+}
+
+void paintDropDowns(Painter& p, const std::vector<DropDown>& menus, const MenuTrack& t) {
+    for (std::size_t level = 0; level < menus.size(); ++level)
+        paintDropDown(p, menus[level], level < t.hot.size() ? t.hot[level] : -1);
 }
 
 LetterPick pickByLetter(const std::vector<forms::MenuItem*>& items, char letter, int current) {

@@ -2,6 +2,7 @@
 // Menus on screen: the bar, the drop-downs and submenus that are open, and
 // the pop-up menu; where each lies, how it is drawn, and how the keyboard
 // moves through it.
+#include <optional>
 #include <vector>
 
 #include "desktop/painter.h"
@@ -42,14 +43,27 @@ struct DropDown {
     PxRect rect;
     std::vector<MenuEntry> items; // the visible items, separators included
 };
-// The open menus of a track placed in a window: the first below its title or
-// at the pop-up point, each submenu beside its highlighted item, all kept
-// inside `bounds` (a submenu that does not fit on the right opens to the left).
+// The open menus of a track placed as a classic desktop places them within
+// `bounds` (the screen; the bar and the pop-up point in the same pixels): a
+// drop-down below its title (above it where only the top has room), a
+// submenu to the right of its item (to the left where the right has no
+// room), the pop-up with its top-left corner at the point; each then moved
+// only as far as it must to stay inside.
 std::vector<DropDown> layoutMenus(Fonts& fonts, int scale, const MenuTrack& t,
                                   const MenuBarLayout& bar, PxRect bounds);
 
+// The open menu and item under a point, the innermost menu first; index -1
+// on a menu's frame.
+struct MenuHit {
+    std::size_t level = 0;
+    int index = -1;
+};
+std::optional<MenuHit> hitMenus(const std::vector<DropDown>& menus, PxPoint p);
+
 void paintMenuBar(Painter& p, const MenuBarLayout& bar, const MenuTrack& t);
 void paintDropDowns(Painter& p, const std::vector<DropDown>& menus, const MenuTrack& t);
+// One open menu, `hot` its highlighted item or -1.
+void paintDropDown(Painter& p, const DropDown& d, int hot);
 
 // Keyboard: what an access letter does in a list of items. Several items
 // with the letter: the highlight moves to the next of them; one: it is chosen.

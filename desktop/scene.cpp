@@ -1,5 +1,7 @@
 #include "desktop/scene.h"
 
+#include "desktop/line_break.h"
+
 #include <algorithm>
 
 #include "desktop/list_view.h"
@@ -158,37 +160,36 @@ void paintFrame(Painter& p, const forms::Application& app, const FormBase& f, co
 std::vector<std::string> wrapText(Fonts& fonts, const FontFace* font, const std::string& text,
                                   int width, bool wrap) {
     std::vector<std::string> out;
+    auto advance = [&](char32_t c) { return fonts.advance(font, c); };
     for (const std::string& para : splitLines(text)) {
-        if (!wrap || fonts.width(font, para) <= width) {
+        if (!wrap) {
             out.push_back(para);
             continue;
         }
-        auto chars = forms::splitUtf8(para);
-        std::string line;
-        std::size_t lastBlank = std::string::npos;
-        for (std::size_t i = 0; i < chars.size(); ++i) {
-            std::string next = line + chars[i];
-            if (!line.empty() && fonts.width(font, next) > width) {
-                if (chars[i] == " ") {
-                    out.push_back(line);
-                    line.clear();
-                    lastBlank = std::string::npos;
-                    continue;
-                }
-                if (lastBlank != std::string::npos) {
-                    out.push_back(line.substr(0, lastBlank));
-                    line = line.substr(lastBlank + 1) + chars[i];
-                } else {
-                    out.push_back(line);
-                    line = chars[i];
-                }
-                lastBlank = std::string::npos;
-                continue;
-            }
-            if (chars[i] == " ") lastBlank = line.size();
-            line = std::move(next);
+        std::u32string chars = decodeUtf8(para);
+        long long w = 0;
+        for (char32_t c : chars)
+            w += advance(c);
+        if (w <= width) {
+            out.push_back(para);
+            continue;
         }
-        out.push_back(line);
+        // Added-up advances can miss the shaped width by a pixel or two: a
+        // line drawn wider than the width is laid out again a little narrower.
+        std::u32string_view rest = chars;
+        do {
+            LineEnd e = firstLine(rest, width, advance);
+            std::string line = encodeUtf8(rest.substr(0, e.end));
+            for (int tries = 0, over; tries < 3 && (over = fonts.width(font, line) - width) > 0;
+                 ++tries) {
+                LineEnd shorter = firstLine(rest, width - over * (tries + 1), advance);
+                if (shorter.end == 0) break;
+                e = shorter;
+                line = encodeUtf8(rest.substr(0, e.end));
+            }
+            out.push_back(std::move(line));
+            rest.remove_prefix(e.next);
+        } while (!rest.empty());
     }
     return out;
 }
@@ -266,7 +267,7 @@ void paintTextBox(const Ctx& c, const forms::TextBox& t) {
     if (!font) return;
     bool focused = c.app.focused() == &t && c.active;
     const std::string& comp = focused ? c.view.composition : std::string();
-    TextBoxLine line = layoutTextBox(p.fonts(), c.s, t, in, comp);
+    TextBoxLine line = layoutTextBox(p.fonts(), c.s, t, in, comp, focused);
     int ty = in.y + std::max(0, (in.h - font->height) / 2);
     PxRect old = p.clip();
     p.setClip(intersect(old, in));
@@ -321,20 +322,35 @@ void paintButton(const Ctx& c, const forms::CommandButton& b) {
         if (b.pressed) p.frame(r.inset(u1), classic::shadow, classic::shadow, u1);
     }
     const FontFace* font = p.fonts().face(b.Font, c.s);
-    if (font) {
-        auto parts = forms::parseCaption(b.Caption.text());
-        int w = p.fonts().width(font, parts.text);
-        int shift = b.pressed ? u1 : 0;
-        PxRect old = p.clip();
+    // Inside the raised edges (and the dark frame a focused button wears).
+    PxRect face = r.inset(p.u(b.Appearance == forms::Appearance::ThreeD ? 3 : 2));
+    if (!font) {
+        if (focused) p.dots(face, classic::black);
+        return;
+    }
+    auto parts = forms::parseCaption(b.Caption.text());
+    int w = p.fonts().width(font, parts.text);
+    int shift = b.pressed ? u1 : 0;
+    PxPoint at{r.x + (r.w - w) / 2 + shift, r.y + (r.h - font->height) / 2 + shift};
+    PxRect old = p.clip();
+    if (!focused) {
         p.setClip(intersect(old, r.inset(2 * u1)));
-        p.caption({r.x + (r.w - w) / 2 + shift, r.y + (r.h - font->height) / 2 + shift}, font,
-                  parts, classic::black, b.Enabled);
+        p.caption(at, font, parts, classic::black, b.Enabled);
         p.setClip(old);
+        return;
     }
-    if (focused) {
-        int in = b.Appearance == forms::Appearance::ThreeD ? 4 : 3;
-        p.dots(r.inset(p.u(in)), classic::black);
-    }
+    // The focus rectangle rings the caption's ink, a pixel apart, within the
+    // face; the caption stays inside the ring, so the dots never cross it.
+    auto [top, bottom] = p.fonts().inkRows(font, parts.text);
+    // An access letter's underline and a disabled caption's embossing are ink too.
+    if (!parts.marked.empty()) bottom = std::max(bottom, font->ascent + 2 * u1);
+    int emboss = b.Enabled ? 0 : u1;
+    PxRect ink{at.x, at.y + top, w + emboss, bottom - top + emboss};
+    PxRect ring = intersect(face, ink.inset(-2 * u1));
+    p.setClip(intersect(old, ring.inset(u1)));
+    p.caption(at, font, parts, classic::black, b.Enabled);
+    p.setClip(old);
+    p.dots(ring, classic::black);
 }
 
 void paintPictureBox(const Ctx& c, const forms::PictureBox& pb) {
@@ -512,7 +528,7 @@ void paintWindowIn(Painter& p, const forms::Application& app, const FormBase& f,
     } else {
         paintClient(p, app, f, l.client, win, view);
     }
-    if (!track->open.empty()) {
+    if (!track->open.empty() && !view.menusInWindows) {
         p.setClip(win);
         paintDropDowns(p, layoutMenus(p.fonts(), p.scale(), *track, bar, l.outer), *track);
     }
@@ -534,7 +550,7 @@ PxRect textBoxInner(const forms::TextBox& t, PxRect r, int s) {
 }
 
 TextBoxLine layoutTextBox(Fonts& fonts, int s, const forms::TextBox& t, PxRect inner,
-                          const std::string& composition) {
+                          const std::string& composition, bool focused) {
     TextBoxLine out;
     const FontFace* font = fonts.face(t.Font, s);
     auto chars = forms::splitUtf8(t.Text.text());
@@ -565,14 +581,14 @@ TextBoxLine layoutTextBox(Fonts& fonts, int s, const forms::TextBox& t, PxRect i
         x = inner.right() - margin - textW;
     // A long text scrolls so that the caret stays in view.
     int limit = inner.right() - margin - s;
-    if (x + caretW > limit) x -= x + caretW - limit;
+    if (focused && x + caretW > limit) x -= x + caretW - limit;
     out.x = x;
     out.caret = x + caretW;
     return out;
 }
 
-int textBoxCharAt(Fonts& fonts, int s, const forms::TextBox& t, PxRect inner, int x) {
-    TextBoxLine line = layoutTextBox(fonts, s, t, inner, "");
+int textBoxCharAt(Fonts& fonts, int s, const forms::TextBox& t, PxRect inner, int x, bool focused) {
+    TextBoxLine line = layoutTextBox(fonts, s, t, inner, "", focused);
     const FontFace* font = fonts.face(t.Font, s);
     auto chars = forms::splitUtf8(line.text);
     std::string prefix;
@@ -589,17 +605,17 @@ int textBoxCharAt(Fonts& fonts, int s, const forms::TextBox& t, PxRect inner, in
 // --- Message boxes ------------------------------------------------------------------------------
 
 std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> out(1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char ch = text[i];
-        if (ch == '\r' || ch == '\n') {
-            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out.emplace_back();
-        } else {
-            out.back() += ch;
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) {
+            out.emplace_back(text, at);
+            return out;
         }
+        out.emplace_back(text, at, end - at);
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
-    return out;
 }
 
 MessageBoxLayout layoutMessageBox(Fonts& fonts, int s, const forms::MessageBox& box,

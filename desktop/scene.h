@@ -17,6 +17,7 @@ struct ViewState {
     bool caretOn = true;
     std::string composition; // text being composed by the input method
     const MenuTrack* menus = nullptr;
+    bool menusInWindows = false; // open menus have windows of their own
     // A caption button held down by the mouse.
     const forms::FormBase* pressedForm = nullptr;
     Glyph pressedGlyph = Glyph::Close;
@@ -43,8 +44,8 @@ struct Decorations {
 void paintDecorations(Painter& p, const FrameLayout& l, const Decorations& d);
 // A fixed dialog frame around a client area of this size.
 FrameLayout dialogLayout(int scale, PxPoint origin, int clientW, int clientH, bool closeBox);
-// Lines of a text that fit a width: at line breaks, after the last blank
-// that fits, or between any two characters (as Japanese text breaks).
+// Lines of a text that fit a width: at its line breaks, and where the
+// Japanese line-breaking rules allow (see line_break.h).
 std::vector<std::string> wrapText(Fonts& fonts, const FontFace* font, const std::string& text,
                                   int width, bool wrap = true);
 
@@ -74,10 +75,13 @@ struct TextBoxLine {
     int x = 0;     // left of the text, surface pixels
     int caret = 0; // surface pixels
 };
+// Only a focused box scrolls to keep its caret in view; otherwise the text
+// shows from its first character.
 TextBoxLine layoutTextBox(Fonts& fonts, int scale, const forms::TextBox& t, PxRect inner,
-                          const std::string& composition);
+                          const std::string& composition, bool focused = true);
 // The character under pixel x of a text box.
-int textBoxCharAt(Fonts& fonts, int scale, const forms::TextBox& t, PxRect inner, int x);
+int textBoxCharAt(Fonts& fonts, int scale, const forms::TextBox& t, PxRect inner, int x,
+                  bool focused = true);
 // The inside of a text box (inside its border).
 PxRect textBoxInner(const forms::TextBox& t, PxRect r, int scale);
 

@@ -1,5 +1,7 @@
 #include "desktop/sdl_host.h"
 
+#include "desktop/host_input.h"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -19,6 +21,9 @@ using forms::FormKind;
 namespace {
 
 constexpr int blinkMs = 530;
+// Keys SDL reports within this many milliseconds of a window taking the
+// keyboard are the keys held down at that moment, replayed.
+constexpr Uint32 replayMs = 10;
 
 // The mouse buttons as the forms number them: left 1, right 2, middle 4.
 int buttonOf(Uint8 b) {
@@ -71,23 +76,6 @@ std::optional<forms::Key> keyOf(SDL_Keycode k, bool shift) {
     }
 }
 
-// The access letter a key stands for, or 0.
-char letterOf(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<char>(k);
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<char>(k);
-    return 0;
-}
-
-// Runs an input call; false when the runtime refused it (a player could not have done it).
-template <class Fn> bool offer(Fn&& fn) {
-    try {
-        fn();
-        return true;
-    } catch (const forms::InputRefused&) {
-        return false;
-    }
-}
-
 forms::TextBox* focusedTextBox(const Application& app) {
     forms::Control* c = app.focused();
     return c && c->kind() == ControlKind::TextBox ? static_cast<forms::TextBox*>(c) : nullptr;
@@ -129,6 +117,7 @@ SdlHost::SdlHost(Options options) {
 }
 
 SdlHost::~SdlHost() {
+    menuWindows_.destroy();
     for (auto& w : windows_)
         SDL_DestroyWindow(w->sdl);
     windows_.clear();
@@ -273,7 +262,7 @@ void SdlHost::sync(Application& app) {
             FormBase* owner = &pm->form();
             FormBase* top = owner->kind() == FormKind::MDIChild ? app.mdiParent() : owner;
             if (top) {
-                FrameLayout l = frameLayout(*top, scale_, {0, 0});
+                FrameLayout l = frameLayout(*top, scale_, windowOrigin(*top));
                 menus_ = {};
                 menus_.form = top;
                 menus_.popup = true;
@@ -418,6 +407,7 @@ void SdlHost::draw(Application& app, Window& w, DisplayList& out) {
     view.caretOn = caretOn_;
     view.composition = composition_;
     view.menus = &menus_;
+    view.menusInWindows = true;
     bool held = capture_.kind != Capture::None && capture_.inside;
     if (held && capture_.kind == Capture::CaptionButton) {
         view.pressedForm = capture_.form;
@@ -487,6 +477,7 @@ void SdlHost::refresh(Application& app) {
         w.shown = std::move(next);
         w.full = false;
     }
+    showMenuWindows();
 }
 
 // --- The event loop --------------------------------------------------------------------------
@@ -611,7 +602,10 @@ bool SdlHost::handle(Application& app, const SDL_Event& e) {
 
 void SdlHost::windowEvent(Application& app, const SDL_WindowEvent& e) {
     Window* w = byId(e.windowID);
-    if (!w) return;
+    if (!w) {
+        if (menuWindows_.owns(e.windowID)) menuWindowEvent(e);
+        return;
+    }
     switch (e.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -653,10 +647,12 @@ void SdlHost::windowEvent(Application& app, const SDL_WindowEvent& e) {
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         focusOurs_ = true;
+        focusGainedAt_ = e.timestamp;
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         focusOurs_ = false;
-        if (menus_.active() && windowOf(menus_.form) == w && !menus_.popup) closeMenus(app);
+        if (menus_.active() && windowOf(menus_.form) == w && !menus_.popup && !menuHasFocus())
+            closeMenus(app);
         break;
     default:
         break;
@@ -668,11 +664,11 @@ void SdlHost::windowEvent(Application& app, const SDL_WindowEvent& e) {
 bool SdlHost::mouseDown(Application& app, const SDL_MouseButtonEvent& e) {
     Window* w = byId(e.windowID);
     int button = buttonOf(e.button);
-    if (!w || !button) return false;
     PxPoint p{e.x, e.y};
+    if (button && menus_.active()) return menuMouseDown(app, e.windowID, p);
+    if (!w || !button) return false;
     caretOn_ = true;
     nextBlink_ = now() + blinkMs;
-    if (menus_.active()) return menuMouseDown(app, w, p);
     capture_ = {};
     if (w->shows == Window::Shows::MessageBox) {
         MessageBoxLayout l = layoutMessageBox(fonts_, scale_, *w->box, {0, 0});
@@ -741,7 +737,7 @@ bool SdlHost::mouseDown(Application& app, const SDL_MouseButtonEvent& e) {
         }
         menus_.form = f;
         for (const MenuEntry& t : barLayout().titles)
-            if (t.rect.contains(p) && button == 1) {
+            if (t.rect.contains(onScreen(e.windowID, p).value_or(p)) && button == 1) {
                 openTitle(app, t.item, false);
                 capture_.kind = Capture::Menu;
                 return true;
@@ -761,6 +757,8 @@ bool SdlHost::mouseDown(Application& app, const SDL_MouseButtonEvent& e) {
     capture_.mouseButton = button;
     SDL_CaptureMouse(SDL_TRUE);
     int shift = shiftOf(SDL_GetModState());
+    // Where a click lands in a text box is read from the text as it was drawn.
+    bool hadFocus = app.focused() && app.focused() == f->hitTest(h.at);
     if (!offer([&] { app.mouseDown(*f, h.at, button, shift); })) {
         flashModal(app);
         return true;
@@ -771,7 +769,7 @@ bool SdlHost::mouseDown(Application& app, const SDL_MouseButtonEvent& e) {
     if (button == 1 && t && loaded(app, f) && &t->form() == f && f->hitTest(h.at) == t) {
         forms::Point o = f->absoluteOrigin(*t);
         PxRect r = toPx(forms::Rect{o.x, o.y, t->Width, t->Height}, scale_, capture_.origin);
-        int at = textBoxCharAt(fonts_, scale_, *t, textBoxInner(*t, r, scale_), p.x);
+        int at = textBoxCharAt(fonts_, scale_, *t, textBoxInner(*t, r, scale_), p.x, hadFocus);
         t->moveCaret(at);
         capture_.selecting = t;
         capture_.anchor = at;
@@ -781,12 +779,11 @@ bool SdlHost::mouseDown(Application& app, const SDL_MouseButtonEvent& e) {
 }
 
 bool SdlHost::mouseUp(Application& app, const SDL_MouseButtonEvent& e) {
-    Window* w = byId(e.windowID);
     int button = buttonOf(e.button);
     PxPoint p{e.x, e.y};
     if (capture_.kind == Capture::Menu || menus_.active()) {
         capture_ = {};
-        return w ? menuMouseUp(app, w, p) : false;
+        return menuMouseUp(app, e.windowID, p);
     }
     Capture c = capture_;
     if (c.mouseButton != 0 && c.mouseButton != button) return false;
@@ -833,7 +830,7 @@ void SdlHost::mouseMotion(Application& app, const SDL_MouseMotionEvent& e) {
     Window* w = byId(e.windowID);
     PxPoint p{e.x, e.y};
     if (menus_.active()) {
-        if (w) menuMotion(app, w, p);
+        menuMotion(app, e.windowID, p);
         return;
     }
     switch (capture_.kind) {
@@ -922,7 +919,9 @@ bool SdlHost::keyDown(Application& app, const SDL_KeyboardEvent& e) {
         return false;
     }
     if (k == SDLK_LALT || k == SDLK_RALT) {
-        if (!e.repeat) altAlone_ = true;
+        // SDL replays a held Alt to each window that takes the keyboard (a
+        // menu's, then its owner's again) as it does: that is no new press.
+        if (!e.repeat && e.timestamp - focusGainedAt_ > replayMs) altAlone_ = true;
         return false;
     }
     altAlone_ = false;
@@ -1026,279 +1025,6 @@ bool SdlHost::keyDown(Application& app, const SDL_KeyboardEvent& e) {
     }
     if (!offer([&] { app.keyDown(*key); })) flashModal(app);
     return true;
-}
-
-// --- Menus -----------------------------------------------------------------------------------
-
-MenuBarLayout SdlHost::barLayout() {
-    if (!menus_.form) return {};
-    FrameLayout l = frameLayout(*menus_.form, scale_, {0, 0});
-    return layoutMenuBar(fonts_, scale_, *menus_.form, l.menuBar);
-}
-
-std::vector<DropDown> SdlHost::menuLayout() {
-    if (!menus_.form) return {};
-    FrameLayout l = frameLayout(*menus_.form, scale_, {0, 0});
-    return layoutMenus(fonts_, scale_, menus_, barLayout(), l.outer);
-}
-
-void SdlHost::closeMenus(Application& app) {
-    bool popup = menus_.popup;
-    menus_ = {};
-    dirty_ = true;
-    if (popup && app.popupMenu()) app.closePopup();
-}
-
-void SdlHost::openTitle(Application& app, forms::MenuItem* m, bool keyboard) {
-    FormBase* form = &m->form();
-    auto titles = visibleMenus(*form);
-    menus_ = {};
-    menus_.form = form;
-    dirty_ = true;
-    if (!choosable(*m)) {
-        // A disabled menu is only marked.
-        auto it = std::find(titles.begin(), titles.end(), m);
-        menus_.barArmed = true;
-        menus_.barHot = it == titles.end() ? 0 : static_cast<int>(it - titles.begin());
-        return;
-    }
-    menus_.open = {m};
-    menus_.hot = {-1};
-    // Its Click prepares the items before they show.
-    if (!offer([&] { app.openMenu(*m); })) {
-        menus_ = {};
-        flashModal(app);
-        return;
-    }
-    if (!loaded(app, form) || menus_.open.size() != 1 || menus_.open[0] != m) return;
-    if (visibleItems(*m).empty()) {
-        menus_ = {};
-        return;
-    }
-    if (keyboard) menus_.hot[0] = stepHighlight(visibleItems(*m), -1, 1);
-}
-
-void SdlHost::openSubmenu(Application& app, std::size_t level, int index, bool keyboard) {
-    if (level >= menus_.open.size()) return;
-    auto items = visibleItems(*menus_.open[level]);
-    if (index < 0 || index >= static_cast<int>(items.size())) return;
-    forms::MenuItem* sub = items[static_cast<std::size_t>(index)];
-    if (!choosable(*sub) || !sub->isSubmenu()) return;
-    menus_.open.resize(level + 1);
-    menus_.hot.resize(level + 1);
-    menus_.hot[level] = index;
-    menus_.open.push_back(sub);
-    menus_.hot.push_back(-1);
-    dirty_ = true;
-    FormBase* form = menus_.form;
-    if (!offer([&] { app.openMenu(*sub); })) {
-        closeMenus(app);
-        return;
-    }
-    if (!loaded(app, form)) {
-        menus_ = {};
-        return;
-    }
-    if (keyboard && menus_.open.size() == level + 2 && menus_.open.back() == sub)
-        menus_.hot.back() = stepHighlight(visibleItems(*sub), -1, 1);
-}
-
-void SdlHost::activateItem(Application& app, std::size_t level, int index) {
-    if (level >= menus_.open.size()) return;
-    auto items = visibleItems(*menus_.open[level]);
-    if (index < 0 || index >= static_cast<int>(items.size())) return;
-    forms::MenuItem* item = items[static_cast<std::size_t>(index)];
-    if (!choosable(*item)) return;
-    if (item->isSubmenu()) {
-        openSubmenu(app, level, index, true);
-        return;
-    }
-    // The menu closes before the item's Click runs.
-    menus_ = {};
-    dirty_ = true;
-    if (!offer([&] { app.chooseMenu(*item); })) flashModal(app);
-}
-
-bool SdlHost::menuKey(Application& app, SDL_Keycode k) {
-    dirty_ = true;
-    if (menus_.open.empty()) {
-        // The bar is marked, nothing dropped.
-        auto titles = visibleMenus(*menus_.form);
-        int n = static_cast<int>(titles.size());
-        if (n == 0) {
-            menus_ = {};
-            return true;
-        }
-        int& hot = menus_.barHot;
-        switch (k) {
-        case SDLK_LEFT:
-            hot = (hot + n - 1) % n;
-            return true;
-        case SDLK_RIGHT:
-            hot = (hot + 1) % n;
-            return true;
-        case SDLK_DOWN:
-        case SDLK_UP:
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            openTitle(app, titles[static_cast<std::size_t>(std::clamp(hot, 0, n - 1))], true);
-            return true;
-        case SDLK_ESCAPE:
-        case SDLK_F10:
-            menus_ = {};
-            return true;
-        default:
-            break;
-        }
-        if (char letter = letterOf(k))
-            for (forms::MenuItem* m : titles) {
-                auto letters = forms::accessLetters(m->Caption.text());
-                if (std::find(letters.begin(), letters.end(), letter) != letters.end()) {
-                    openTitle(app, m, true);
-                    break;
-                }
-            }
-        return true;
-    }
-    std::size_t level = menus_.open.size() - 1;
-    auto items = visibleItems(*menus_.open[level]);
-    int hot = menus_.hot[level];
-    auto titles = menus_.popup ? std::vector<forms::MenuItem*>{} : visibleMenus(*menus_.form);
-    auto besideTitle = [&](int step) {
-        auto it = std::find(titles.begin(), titles.end(), menus_.open[0]);
-        if (it == titles.end()) return;
-        int n = static_cast<int>(titles.size());
-        int i = static_cast<int>(it - titles.begin());
-        openTitle(app, titles[static_cast<std::size_t>((i + step + n) % n)], true);
-    };
-    switch (k) {
-    case SDLK_UP:
-        menus_.hot[level] = stepHighlight(items, hot, -1);
-        return true;
-    case SDLK_DOWN:
-        menus_.hot[level] = stepHighlight(items, hot, 1);
-        return true;
-    case SDLK_RIGHT:
-        if (hot >= 0 && items[static_cast<std::size_t>(hot)]->isSubmenu() &&
-            choosable(*items[static_cast<std::size_t>(hot)]))
-            openSubmenu(app, level, hot, true);
-        else if (!titles.empty())
-            besideTitle(1);
-        return true;
-    case SDLK_LEFT:
-        if (level > 0) {
-            menus_.open.pop_back();
-            menus_.hot.pop_back();
-        } else if (!titles.empty()) {
-            besideTitle(-1);
-        }
-        return true;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        if (hot >= 0) activateItem(app, level, hot);
-        return true;
-    case SDLK_ESCAPE:
-        if (level > 0) {
-            menus_.open.pop_back();
-            menus_.hot.pop_back();
-        } else {
-            closeMenus(app);
-        }
-        return true;
-    case SDLK_F10:
-        closeMenus(app);
-        return true;
-    default:
-        break;
-    }
-    if (char letter = letterOf(k)) {
-        LetterPick pick = pickByLetter(items, letter, hot);
-        if (pick.index >= 0) {
-            menus_.hot[level] = pick.index;
-            if (pick.choose) activateItem(app, level, pick.index);
-        }
-    }
-    return true;
-}
-
-bool SdlHost::menuMouseDown(Application& app, Window* w, PxPoint p) {
-    if (w != windowOf(menus_.form)) {
-        closeMenus(app);
-        return true;
-    }
-    auto drops = menuLayout();
-    for (const DropDown& d : drops)
-        if (d.rect.contains(p)) {
-            capture_ = {};
-            capture_.kind = Capture::Menu;
-            return true;
-        }
-    if (!menus_.popup) {
-        for (const MenuEntry& t : barLayout().titles) {
-            if (!t.rect.contains(p)) continue;
-            if (!menus_.open.empty() && menus_.open[0] == t.item) {
-                closeMenus(app);
-                return true;
-            }
-            openTitle(app, t.item, false);
-            capture_ = {};
-            capture_.kind = Capture::Menu;
-            return true;
-        }
-    }
-    // A click elsewhere only closes the menus.
-    closeMenus(app);
-    return true;
-}
-
-bool SdlHost::menuMouseUp(Application& app, Window* w, PxPoint p) {
-    if (!menus_.active() || w != windowOf(menus_.form)) return false;
-    auto drops = menuLayout();
-    for (std::size_t level = drops.size(); level-- > 0;) {
-        const DropDown& d = drops[level];
-        for (std::size_t i = 0; i < d.items.size(); ++i) {
-            const MenuEntry& e = d.items[i];
-            if (!e.rect.contains(p)) continue;
-            if (!e.item->isSeparator() && !e.item->isSubmenu())
-                activateItem(app, level, static_cast<int>(i));
-            return true;
-        }
-    }
-    return false;
-}
-
-void SdlHost::menuMotion(Application& app, Window* w, PxPoint p) {
-    if (menus_.open.empty() || w != windowOf(menus_.form)) return;
-    auto drops = menuLayout();
-    for (std::size_t level = drops.size(); level-- > 0;) {
-        const DropDown& d = drops[level];
-        for (std::size_t i = 0; i < d.items.size(); ++i) {
-            const MenuEntry& e = d.items[i];
-            if (!e.rect.contains(p)) continue;
-            int idx = e.item->isSeparator() ? -1 : static_cast<int>(i);
-            if (menus_.hot[level] != idx) {
-                menus_.hot[level] = idx;
-                dirty_ = true;
-            }
-            // Deeper menus close unless they are this item's submenu.
-            if (menus_.open.size() > level + 1 && menus_.open[level + 1] != e.item) {
-                menus_.open.resize(level + 1);
-                menus_.hot.resize(level + 1);
-                dirty_ = true;
-            }
-            if (e.item->isSubmenu() && choosable(*e.item) && menus_.open.size() == level + 1)
-                openSubmenu(app, level, static_cast<int>(i), false);
-            return;
-        }
-        if (d.rect.contains(p)) return;
-    }
-    if (menus_.popup) return;
-    for (const MenuEntry& t : barLayout().titles)
-        if (t.rect.contains(p) && menus_.open[0] != t.item) {
-            // Sliding along the bar opens the menu under the mouse.
-            openTitle(app, t.item, false);
-            return;
-        }
 }
 
 } // namespace desktop

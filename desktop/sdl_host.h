@@ -14,6 +14,7 @@
 #include "desktop/display_list.h"
 #include "desktop/fonts.h"
 #include "desktop/help.h"
+#include "desktop/menu_window.h"
 #include "desktop/menus.h"
 #include "desktop/scene.h"
 #include "forms/application.h"
@@ -67,6 +68,9 @@ class SdlHost : public forms::Host {
     SDL_Window* messageBoxWindow();
     SDL_Window* helpViewerWindow();
     const HelpViewer& helpViewer() const { return help_; }
+    // The open menus' windows, outermost first, and where they lie on the screen.
+    std::vector<SDL_Window*> menuWindows() const;
+    std::vector<PxRect> menuWindowRects() const;
 
     // For the benchmark: what drawing has cost so far.
     struct Stats {
@@ -145,16 +149,21 @@ class SdlHost : public forms::Host {
     void windowEvent(forms::Application& app, const SDL_WindowEvent& e);
     void flashModal(forms::Application& app);
 
-    // Menus.
+    // Menus (menu_window.cpp), placed in screen pixels.
+    std::optional<PxPoint> onScreen(Uint32 windowId, PxPoint p);
+    PxPoint windowOrigin(const forms::FormBase& top);
     std::vector<DropDown> menuLayout();
     MenuBarLayout barLayout();
+    void showMenuWindows();
+    void menuWindowEvent(const SDL_WindowEvent& e);
+    bool menuHasFocus() const;
     void closeMenus(forms::Application& app);
     void openTitle(forms::Application& app, forms::MenuItem* m, bool keyboard);
     void openSubmenu(forms::Application& app, std::size_t level, int index, bool keyboard);
     void activateItem(forms::Application& app, std::size_t level, int index);
-    bool menuMouseDown(forms::Application& app, Window* w, PxPoint p);
-    bool menuMouseUp(forms::Application& app, Window* w, PxPoint p);
-    void menuMotion(forms::Application& app, Window* w, PxPoint p);
+    bool menuMouseDown(forms::Application& app, Uint32 windowId, PxPoint p);
+    bool menuMouseUp(forms::Application& app, Uint32 windowId, PxPoint p);
+    void menuMotion(forms::Application& app, Uint32 windowId, PxPoint p);
     bool menuKey(forms::Application& app, SDL_Keycode key);
 
     forms::Application* app_ = nullptr;
@@ -171,12 +180,14 @@ class SdlHost : public forms::Host {
                             // a window closed: the front one takes the keyboard
     Capture capture_;
     MenuTrack menus_;
+    MenuWindows menuWindows_;
     HelpViewer help_;
     bool helpOpen_ = false;
     std::string composition_;
     bool caretOn_ = true;
     std::int64_t nextBlink_ = 0;
     bool altAlone_ = false;
+    Uint32 focusGainedAt_ = 0;                    // when one of our windows last took the keyboard
     forms::CommandButton* spaceButton_ = nullptr; // held down by the space bar
     forms::TextBox* selBox_ = nullptr;            // where Shift + caret keys select
     int selAnchor_ = 0;

@@ -61,13 +61,13 @@ std::vector<PictureCase> pictureCases() {
         {"A_SY_2.BMP", 185, 185, 8},
         {"A_SY_3.BMP", 185, 185, 8},
         // carried by the forms
-        {"design/kavrostart.Picture.bmp", 319, 136, 8},
+        {"design/kavrostart.Picture.bmp", 313, 137, 8},
         {"design/kavrostart.Icon.bmp", 32, 32, 4},
         {"design/kavroMDI.Icon.bmp", 32, 32, 4},
         {"design/kavrov.Image1.bmp", 32, 32, 4},
         {"design/kavro.Icon.bmp", 32, 32, 4},
         {"design/KAVROOPENFILE.Icon.bmp", 32, 32, 4},
-        {"design/kavro.Picture.bmp", 359, 377, 4},
+        {"design/kavro.Picture.bmp", 353, 373, 4},
         {"design/kavro.Picture8.bmp", 189, 189, 4},
         {"design/kavro.Picture9.bmp", 189, 189, 4},
         {"design/kavro.Picture17.bmp", 189, 189, 8},
@@ -87,7 +87,7 @@ std::vector<PictureCase> pictureCases() {
         {"design/kavro.Image5.bmp", 56, 56, 8},
         {"design/kavro.Image3.bmp", 56, 56, 8},
         {"design/kavro.Image10.bmp", 200, 90, 4},
-        {"design/KAVROTSUTTA.Picture.bmp", 361, 377, 4},
+        {"design/KAVROTSUTTA.Picture.bmp", 351, 372, 4},
     };
     for (int n = 1; n <= 19; ++n)
         cases.push_back({"design/KAVROTSUTTA.Picture" + std::to_string(n) + ".bmp", 240, 320, 4});

@@ -69,7 +69,7 @@ TEST(CatchDisplay, IsABorderlessChildOverTheFishingScreenWithTheChequer) {
     EXPECT_EQ(d.BackColor, forms::Color::rgb(255, 255, 0));
     ASSERT_FALSE(d.Picture.empty());
     EXPECT_EQ(d.Picture.bitmap(), p.h.app.designPicture("KAVROTSUTTA", "Picture").bitmap());
-    EXPECT_EQ((std::array{d.Picture.width(), d.Picture.height()}), (std::array{361, 377}));
+    EXPECT_EQ((std::array{d.Picture.width(), d.Picture.height()}), (std::array{351, 372}));
     EXPECT_EQ(p.h.app.activeForm(), &d);
     // Keep has the focus, so Enter keeps.
     EXPECT_EQ(p.h.app.focused(), &d.Command1);

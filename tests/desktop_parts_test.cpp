@@ -89,7 +89,7 @@ TEST_F(Menus, SubmenuOpensToTheLeftWhenTheRightHasNoRoom) {
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].rect.x, 10);
     EXPECT_EQ(one[0].items.size(), 5u);
-    // Pushed back inside the window when opened near its edge.
+    // Pushed back inside the bounds (the screen) when opened near their edge.
     t.popupAt = {990, 990};
     auto edge = desktop::layoutMenus(fonts, 1, t, {}, {0, 0, 1000, 1000});
     EXPECT_LE(edge[0].rect.right(), 1000);

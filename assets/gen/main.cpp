@@ -1,8 +1,9 @@
 // assetgen <source-dir> <out-dir>: rebuilds every picture, sound, piece of
 // music and the help file of the game from the editable sources listed in
-// <source-dir>/assets.list.
+// <source-dir>/assets.list. assetgen icon ...: the desktop's icon files.
 #include "bmpout.h"
 #include "midi.h"
+#include "pngout.h"
 #include "sound.h"
 #include "svg.h"
 
@@ -161,9 +162,32 @@ void run(const Job& j, const fs::path& src, const fs::path& out) {
 
 } // namespace
 
+// The desktop's icon, from the program icon's source without its grey ground:
+// the source itself (scalable) and PNGs of 48 and 256 pixels, in the
+// folders of an icon theme.
+int makeIcon(const fs::path& source, const fs::path& out, const std::string& name) {
+    try {
+        std::string text = readFile(source);
+        Vars vars{{"desktop", 1}};
+        std::string svg = expandSvg(text, vars);
+        writeFile(out / "scalable" / "apps" / (name + ".svg"), {svg.begin(), svg.end()});
+        for (int size : {48, 256}) {
+            std::string dir = std::to_string(size) + "x" + std::to_string(size);
+            writeFile(out / dir / "apps" / (name + ".png"),
+                      encodePng(renderSvg(text, vars, false, size, size)));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "assetgen: " << source.string() << ": " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "icon") return makeIcon(argv[2], argv[3], argv[4]);
     if (argc != 3) {
-        std::cerr << "usage: assetgen <source-dir> <out-dir>\n";
+        std::cerr << "usage: assetgen <source-dir> <out-dir>\n"
+                     "       assetgen icon <source.svg> <icon-theme-dir> <name>\n";
         return 2;
     }
     fs::path src = argv[1], out = argv[2];
