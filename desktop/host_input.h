@@ -23,4 +23,13 @@ template <class Fn> bool offer(Fn&& fn) {
     }
 }
 
+// The caret blinks at this pace, in milliseconds.
+constexpr int blinkMs = 530;
+
+inline forms::TextBox* focusedTextBox(const forms::Application& app) {
+    forms::Control* c = app.focused();
+    return c && c->kind() == forms::ControlKind::TextBox ? static_cast<forms::TextBox*>(c)
+                                                         : nullptr;
+}
+
 } // namespace desktop
