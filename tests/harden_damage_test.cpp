@@ -115,7 +115,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 // Every kind of damage for every file; the bitmap ones for pictures, the
 // sample rate for sounds.
 std::vector<Case> table(const std::vector<std::string>& files,
-                        const std::vector<std::string>& icons, bool helpNuls = true) {
+                        const std::vector<std::string>& icons) {
     const Damage any[] = {Damage::Empty, Damage::Truncated, Damage::Huge,    Damage::Folder,
                           Damage::Fifo,  Damage::DevZero,   Damage::Dangling};
     const Damage bitmap[] = {Damage::Bomb8192, Damage::Bomb16384, Damage::Bomb4096};
@@ -128,7 +128,7 @@ std::vector<Case> table(const std::vector<std::string>& files,
             for (Damage d : bitmap)
                 out.push_back({f, d});
         if (f.ends_with(".WAV")) out.push_back({f, Damage::LowRate});
-        if (f.ends_with(".hlp") && helpNuls) out.push_back({f, Damage::NulTail});
+        if (f.ends_with(".hlp")) out.push_back({f, Damage::NulTail});
     }
     for (const std::string& f : icons)
         out.push_back({f, Damage::LargeValid});
@@ -222,14 +222,12 @@ TEST_P(DamagedDesktop, TheGameGoesOn) {
     compare("desktop", {HOROMOA2_PROBE}, [](const Outcome&) {});
 }
 
-// Without the help file's run of NUL bytes for now: the viewer's wrapping is
-// still quadratic in a line that never breaks (15 s and 960 MB for 100 KB).
 INSTANTIATE_TEST_SUITE_P(
     RunFiles, DamagedDesktop,
     ::testing::ValuesIn(table({"design/kavrostart.Picture.bmp", "design/kavrostart.Icon.bmp",
                                "design/kavroMDI.Icon.bmp", "PIC1.BMP", "S_push.WAV", "QEL2_03.MID",
                                "QEL2.hlp"},
-                              {"design/kavrostart.Icon.bmp", "design/kavroMDI.Icon.bmp"}, false)),
+                              {"design/kavrostart.Icon.bmp", "design/kavroMDI.Icon.bmp"})),
     caseName);
 
 TEST(HardenAudio, NoDeviceSaysNothing) {
