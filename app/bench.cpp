@@ -5,6 +5,7 @@
 // With a display, the whole desktop game through an outing with a fight of
 // SECONDS (30 unless told), its CPU charged with that of the X server PID:
 //   horomoa2-bench --outing [SECONDS] [--x-server PID]
+// (HOROMOA2_BENCH_TRACE=1 prints each step of that outing as it is reached.)
 #include <SDL.h>
 
 #include <algorithm>

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -58,7 +59,9 @@ double cpuSeconds() {
 // User and system time of another process, from /proc; 0 when unknown.
 double cpuSecondsOf(int pid) {
     if (pid <= 0) return 0;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    // One of our threads, else another process.
+    std::ifstream in("/proc/self/task/" + std::to_string(pid) + "/stat");
+    if (!in) in.open("/proc/" + std::to_string(pid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(in)), {});
     std::size_t close = stat.rfind(')');
     if (close == std::string::npos) return 0;
@@ -68,6 +71,26 @@ double cpuSecondsOf(int pid) {
     for (int i = 3; i <= 15 && fields >> f; ++i)
         if (i == 14 || i == 15) ticks += std::stod(f);
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU seconds of this process's threads, by what they do: the main thread
+// (the game and its drawing), the sound thread (mixing and synthesising the
+// music) and the rest under their names.
+std::map<std::string, double> cpuByThread() {
+    namespace fs = std::filesystem;
+    std::map<std::string, double> out;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        int tid = std::atoi(task.path().filename().c_str());
+        std::ifstream in(task.path() / "comm");
+        std::string comm;
+        std::getline(in, comm);
+        std::string group = tid == getpid()                  ? "main thread"
+                            : comm.rfind("SDLAudio", 0) == 0 ? "sound thread"
+                                                             : "other threads (" + comm + ")";
+        out[group] += cpuSecondsOf(tid);
+    }
+    return out;
 }
 
 // The resident set now and at its peak, in MB.
@@ -104,6 +127,7 @@ struct Fight {
     bool started = false, over = false;
     std::int64_t from = 0, to = 0;
     double cpu = 0, xCpu = 0;
+    std::map<std::string, double> threads;
     desktop::SdlHost::Stats stats;
     double pull = 0;
     std::string fish;
@@ -392,6 +416,7 @@ void Player::startFight() {
     fight_.started = true;
     fight_.from = host_.now();
     fight_.cpu = cpuSeconds();
+    fight_.threads = cpuByThread();
     fight_.xCpu = cpuSecondsOf(xServer_);
     fight_.stats = host_.stats();
     fight_.pull = s_.PullStrength.num();
@@ -402,6 +427,8 @@ void Player::endFight() {
     fight_.over = true;
     fight_.to = host_.now();
     fight_.cpu = cpuSeconds() - fight_.cpu;
+    for (const auto& [group, secs] : cpuByThread())
+        fight_.threads[group] = secs - fight_.threads[group];
     fight_.xCpu = cpuSecondsOf(xServer_) - fight_.xCpu;
     const desktop::SdlHost::Stats& now = host_.stats();
     fight_.stats.frames = now.frames - fight_.stats.frames;
@@ -448,6 +475,8 @@ int desktopOuting(int fightSeconds, int xServer) {
                         f.fish.c_str(), f.pull, secs, host.scale());
             std::printf("  CPU of the game: %.2f s, %.2f %% of one core\n", f.cpu,
                         100 * f.cpu / secs);
+            for (const auto& [group, cpu] : f.threads)
+                std::printf("    %s: %.2f %%\n", group.c_str(), 100 * cpu / secs);
             if (xServer > 0)
                 std::printf("  CPU of the X server: %.2f s, %.2f %% of one core\n", f.xCpu,
                             100 * f.xCpu / secs);
