@@ -185,6 +185,7 @@ class Player {
     bool failed() const { return failed_; }
     const Fight& fight() const { return fight_; }
     int boxes() const { return boxes_; }
+    int lost() const { return lost_; }
     const std::vector<std::string>& shown() const { return shown_; }
 
   private:
@@ -262,6 +263,7 @@ class Player {
     std::int64_t nextAt_ = 0;
     bool failed_ = false;
     int boxes_ = 0;
+    int lost_ = 0;
     std::vector<std::string> shown_;
     // The cast cycle.
     bool biteForced_ = false;
@@ -370,7 +372,11 @@ bool Player::fish() {
     long long stage = s_.RoundStage.whole();
     switch (stage) {
     case Stage::Idle:
-        if (fight_.over) return true; // a lost fish ends the fishing too
+        if (fight_.over) {
+            // It got away: the next fight is the one measured.
+            ++lost_;
+            fight_ = Fight{};
+        }
         biteForced_ = false;
         click(k.Picture11);
         break;
@@ -409,7 +415,9 @@ void Player::fightTurn(horomoa::kavro& k) {
         }
         return;
     }
-    if (!holding && now - lastFightClick_ >= 300 && click(k.Picture1)) lastFightClick_ = now;
+    if (holding || now - lastFightClick_ < 300) return;
+    app_.forceDraws({40}); // the turn keeps the fish on
+    if (click(k.Picture1)) lastFightClick_ = now;
 }
 
 void Player::startFight() {
@@ -439,6 +447,10 @@ void Player::endFight() {
 
 } // namespace
 
+// Splash, main window, version box, registration, fishing screen, bait
+// chooser, catch display, cooler, record sheet, player-file dialog, help viewer.
+constexpr std::size_t EveryForm = 11;
+
 int desktopOuting(int fightSeconds, int xServer) {
     namespace fs = std::filesystem;
     std::string players = (fs::temp_directory_path() / "horomoa2-bench-XXXXXX").string();
@@ -464,9 +476,8 @@ int desktopOuting(int fightSeconds, int xServer) {
         std::printf("forms shown:");
         for (const std::string& s : player.shown())
             std::printf(" %s,", s.c_str());
-        std::printf(" %d message boxes answered\n", player.boxes());
-        if (player.failed() || !f.over) {
-            std::fprintf(stderr, "horomoa2-bench: the outing did not finish its fight\n");
+        std::printf(" %d message boxes answered, %d fish lost\n", player.boxes(), player.lost());
+        if (player.failed() || !f.over || player.shown().size() != EveryForm) {
             status = 1;
         } else {
             double secs = static_cast<double>(f.to - f.from) / 1000;
@@ -491,6 +502,7 @@ int desktopOuting(int fightSeconds, int xServer) {
     }
     std::error_code ec;
     fs::remove_all(players, ec);
+    if (status != 0) std::fprintf(stderr, "horomoa2-bench: the outing did not show every form\n");
     return status;
 }
 
