@@ -2,6 +2,10 @@
 // fishing screen, drawn at scale 2. Run it by hand; with a display it also
 // times real windows.
 //   horomoa2-bench [rounds]
+// With a display, the whole desktop game through an outing with a fight of
+// SECONDS (30 unless told), its CPU charged with that of the X server PID:
+//   horomoa2-bench --outing [SECONDS] [--x-server PID]
+// (HOROMOA2_BENCH_TRACE=1 prints each step of that outing as it is reached.)
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/bench_outing.h"
 #include "desktop/scene.h"
 #include "desktop/sdl_host.h"
 #include "desktop/snapshot.h"
@@ -67,6 +72,16 @@ void report(const char* what, const Stat& s, long long pixels = -1) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--outing") {
+        int seconds = 30, xServer = 0;
+        for (int i = 2; i < argc; ++i) {
+            if (std::string(argv[i]) == "--x-server" && i + 1 < argc)
+                xServer = std::atoi(argv[++i]);
+            else
+                seconds = std::max(15, std::atoi(argv[i]));
+        }
+        return bench::desktopOuting(seconds, xServer);
+    }
     int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     HeadlessHost host;
     Application app{host};
