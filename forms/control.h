@@ -365,7 +365,7 @@ class Timer : public Control {
     long long interval_ = 0;
     std::int64_t due = 0;
     std::uint64_t startOrder = 0;
-    bool running = false;     // its handler is on the stack
+    bool running = false; // its handler is on the stack
     std::string property(std::string_view name) const override;
     bool setProperty(std::string_view name, const Value& v) override;
 };
