@@ -109,6 +109,8 @@ class Player {
         return true;
     }
 
+    bool registering() const { return game_.Form1.loaded() && game_.Form1.instance()->Visible; }
+
     bool dialogOpen() const {
         return game_.KAVROOPENFILE.loaded() && game_.KAVROOPENFILE.instance()->Visible;
     }
@@ -116,6 +118,7 @@ class Player {
     void execute(const std::string& line) {
         if (threw()) return;
         dialogBefore_ = dialogOpen();
+        registeringBefore_ = registering();
         loadingBefore_ = dialogBefore_ && game_.state.FileDialogMode != 2;
         int before = script_.failed();
         last_ = line;
@@ -331,11 +334,12 @@ class Player {
             return breach("the bait chooser is open in stage " + s.RoundStage.text());
 
         // A new registration or a loaded file brings a record of its own.
-        bool loaded = loadingBefore_ && !dialogOpen() && !app_.messageBox() &&
-                      (last_ == "click KAVROOPENFILE.Command1" ||
-                       last_.rfind("dblclick KAVROOPENFILE.File1", 0) == 0);
-        if (loaded) ++sum_.loads;
-        bool newRecord = loaded || last_ == "click Form1.Command1";
+        // Whatever closes the dialog in load mode may have loaded (Enter on
+        // its button too); the cancel button never does.
+        bool closed = loadingBefore_ && !dialogOpen();
+        if (closed && !app_.messageBox() && last_ != "click KAVROOPENFILE.Command2") ++sum_.loads;
+        bool registered = registeringBefore_ && !registering();
+        bool newRecord = closed || registered;
         double total = s.TotalScore.num(), exp = s.Experience.num();
         if (newRecord) {
             totalScore_ = total;
@@ -463,7 +467,7 @@ class Player {
     std::chrono::steady_clock::time_point started_;
 
     double totalScore_ = 0, experience_ = 0, kept_ = 0;
-    bool dialogBefore_ = false, loadingBefore_ = false;
+    bool dialogBefore_ = false, loadingBefore_ = false, registeringBefore_ = false;
     std::map<std::string, std::pair<std::filesystem::file_time_type, std::uintmax_t>> files_;
     int rises_ = 0;
     bool inOuting_ = false;
