@@ -36,6 +36,7 @@
 #include "fishing/cast_cycle.h"
 #include "fishing/kavro.h"
 #include "forms/headless/runner.h"
+#include "forms/places.h"
 #include "records/Form1.h"
 #include "records/Form3.h"
 #include "records/KAVROOPENFILE.h"
@@ -453,8 +454,8 @@ constexpr std::size_t EveryForm = 11;
 
 int desktopOuting(int fightSeconds, int xServer) {
     namespace fs = std::filesystem;
-    std::string players = (fs::temp_directory_path() / "horomoa2-bench-XXXXXX").string();
-    if (!mkdtemp(players.data())) {
+    const std::string players = forms::makeTemporaryFolder("horomoa2-bench-");
+    if (players.empty()) {
         std::fprintf(stderr, "horomoa2-bench: no temporary player folder\n");
         return 1;
     }

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 
 namespace forms {
 
@@ -47,6 +48,15 @@ std::string playerFolderFromEnvironment() {
     if (data.back() != '/') data.push_back('/');
     data.append("horomoa2");
     return data;
+}
+
+std::string makeTemporaryFolder(const std::string& prefix) {
+    std::error_code ec;
+    // mkdtemp replaces the last six characters, which must be X.
+    std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / prefix).string() + std::string(6, 'X');
+    if (!mkdtemp(pattern.data())) return {};
+    return canonicalOrSame(pattern);
 }
 
 bool makeFolders(const std::string& path) {

@@ -21,6 +21,9 @@ std::string playerFolderFromEnvironment();
 bool makeFolders(const std::string& path);
 // The canonical form of a path, or the path as given when it does not resolve.
 std::string canonicalOrSame(const std::string& path);
+// A new empty folder in the system's temporary folder, named `prefix` and six
+// random characters: its canonical path, or "" when none can be made.
+std::string makeTemporaryFolder(const std::string& prefix);
 // The places of a desktop: the player folder (when given), home, every medium under
 // /media/$USER and /run/media/$USER, and the root.
 std::vector<Place> desktopPlaces(const std::string& playerFolder);

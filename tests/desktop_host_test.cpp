@@ -15,6 +15,7 @@
 #include "desktop/sdl_host.h"
 #include "dummy_video.h"
 #include "forms/lists.h"
+#include "forms/places.h"
 
 namespace {
 
@@ -443,8 +444,7 @@ struct DesktopLists : DesktopHost {
     std::string folder;
     FormRef<Lists> lists{app, "Lists", log};
     DesktopLists() {
-        std::string t = (std::filesystem::temp_directory_path() / "lists-host-XXXXXX").string();
-        folder = std::filesystem::canonical(mkdtemp(t.data())).string();
+        folder = forms::makeTemporaryFolder("lists-host-");
         for (int i = 0; i < 9; ++i)
             std::ofstream(folder + "/F" + std::to_string(i) + ".KX3") << "x";
         std::filesystem::create_directory(folder + "/sub");

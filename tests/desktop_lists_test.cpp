@@ -17,6 +17,7 @@
 #include "desktop/snapshot.h"
 #include "forms/headless/headless_host.h"
 #include "forms/lists.h"
+#include "forms/places.h"
 
 namespace {
 
@@ -96,8 +97,7 @@ struct ListScreen : ::testing::Test {
     FormRef<ListBoard> board{app, "ListBoard"};
 
     ListScreen() {
-        std::string t = (fs::temp_directory_path() / "lists-draw-XXXXXX").string();
-        players = fs::canonical(mkdtemp(t.data())).string();
+        players = forms::makeTemporaryFolder("lists-draw-");
         for (int i = 0; i < 12; ++i)
             std::ofstream(players + "/P" + std::to_string(10 + i) + ".KX3") << "x";
         for (const char* d : {"alpha", "beta", "gamma"})

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "fixture_forms.h"
+#include "forms/places.h"
 #include "harness.h"
 
 using namespace forms;
@@ -21,11 +22,7 @@ namespace {
 // A fresh folder, removed with everything in it at the end.
 struct TempFolder {
     std::string path;
-    TempFolder() {
-        std::string t = (fs::temp_directory_path() / "lists-XXXXXX").string();
-        path = mkdtemp(t.data());
-        path = fs::canonical(path).string();
-    }
+    TempFolder() { path = forms::makeTemporaryFolder("lists-"); }
     ~TempFolder() {
         std::error_code ec;
         fs::remove_all(path, ec);

@@ -230,7 +230,7 @@ TEST_F(DialogTest, AFileThatWillNotLoadIsSaidAndChangesNothing) {
 }
 
 TEST_F(DialogTest, APreviewThatFailsIsSilentAndKeepsTheSummary) {
-    writeFile(at("short.KX3"), std::string(100, 'x'));
+    writeFile(at("short.KX3"), std::string(100, 'z'));
     r.step([&] { r.s.PlayerName = "太郎"; });
     openToLoad();
     clickFile("short.KX3");

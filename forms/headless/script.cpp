@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "forms/lists.h"
+#include "forms/places.h"
 
 namespace forms {
 
@@ -237,10 +238,8 @@ std::string unescape(const std::string& s) {
 Script::Script(Application& app, HeadlessHost& host, VarTable& state, std::ostream& out)
     : app_(app), host_(host), state_(state), out_(out) {
     if (host_.playerFolder.empty()) {
-        std::error_code ec;
-        std::string t =
-            (std::filesystem::temp_directory_path(ec) / "horomoa2-players-XXXXXX").string();
-        if (mkdtemp(t.data())) ownPlayers_ = host_.playerFolder = t;
+        std::string t = makeTemporaryFolder("horomoa2-players-");
+        if (!t.empty()) ownPlayers_ = host_.playerFolder = t;
     }
     host_.execute = [this](const HeadlessHost::Step& s) { execute(s.line, s.lineNo); };
     host_.failed = [this](int line, const std::string& why) {
@@ -809,6 +808,9 @@ void Script::expectFocus(const std::string& arg, int lineNo) {
     check(lineNo, got == arg, "focus " + arg, "focus " + got);
 }
 
+constexpr const char* ExpectFileForms =
+    "expect file NAME = HEX ... | at N = HEX ... | size = N | same FIXTURE";
+
 // expect file NAME = HEX..., NAME at OFFSET = HEX..., NAME size = N, NAME same FIXTURE,
 // and (as "no NAME") expect nofile NAME. Names are in the player folder.
 void Script::expectFile(const std::string& arg, int lineNo) {
@@ -820,15 +822,13 @@ void Script::expectFile(const std::string& arg, int lineNo) {
         check(lineNo, none, "nofile " + w[1], "file " + w[1] + " is there");
         return;
     }
-    if (w.size() < 3)
-        throw Failure("expect file NAME = HEX ... | at N = HEX ... | size = N | same FIXTURE");
+    if (w.size() < 3) throw Failure(ExpectFileForms);
     const std::string& name = w[0];
     std::string bytes;
     if (!readWhole(players() + "/" + name, bytes)) {
         fail(lineNo, "file " + name, "no regular file " + name);
         return;
     }
-    const std::string& spec = arg;
     if (w[1] == "size" && w[2] == "=" && w.size() == 4) {
         long long n = whole(w[3]);
         check(lineNo, static_cast<long long>(bytes.size()) == n, "file " + name + " size = " + w[3],
@@ -844,7 +844,7 @@ void Script::expectFile(const std::string& arg, int lineNo) {
         bool whole_ = w[1] == "=";
         long long at = whole_ ? 0 : whole(w[2]);
         if (at < 0) throw Failure("an offset is never negative");
-        std::string hexText = spec.substr(spec.find('=') + 1);
+        std::string hexText = arg.substr(arg.find('=') + 1);
         std::string want;
         if (!parseHexBytes(hexText, want)) throw Failure("bytes are HH or HH*N, in hex");
         std::string got = static_cast<std::size_t>(at) <= bytes.size()
@@ -852,10 +852,10 @@ void Script::expectFile(const std::string& arg, int lineNo) {
                                              whole_ ? std::string::npos : want.size())
                               : std::string();
         bool ok = got == want;
-        check(lineNo, ok, "file " + spec,
+        check(lineNo, ok, "file " + arg,
               ok ? "" : firstDifference(got, want, static_cast<std::size_t>(at)));
     } else {
-        throw Failure("expect file NAME = HEX ... | at N = HEX ... | size = N | same FIXTURE");
+        throw Failure(ExpectFileForms);
     }
 }
 
